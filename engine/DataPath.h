@@ -1,0 +1,13 @@
+#pragma once
+// Every data file the program reads lives under one data folder, "Data" in the working
+// directory unless a test points it elsewhere. Callers may spell the folder "Data/", "./Data/",
+// "./data/" or with backslashes; all of them resolve to the same folder.
+#include <string>
+#include <string_view>
+
+void SetDataRoot(std::string root);   // tests point this at the source tree's Data folder
+const std::string& DataRoot();
+
+// Maps a path that starts with the data folder (in any spelling) onto the data root, with '/'
+// separators. Any other path is returned with its backslashes turned into '/'.
+std::string ResolveDataPath(std::string_view path);
