@@ -1,0 +1,112 @@
+#include "game/BehaviorCountBoard.h"
+
+#include "audio/AudioPlayer.h"
+#include "engine/TraceSystem.h"
+#include "game/BehaviorSpawner.h"
+#include "scene/SceneSystem.h"
+
+int32_t BehaviorCountBoard::DeadCount = 0;
+int32_t BehaviorCountBoard::ExitedCount = 0;
+int32_t BehaviorCountBoard::DeadMax = 0;
+int32_t BehaviorCountBoard::ExitMax = 0;
+int32_t BehaviorCountBoard::SpawnTotal = 0;
+bool BehaviorCountBoard::EvaluateRequested = false;
+bool BehaviorCountBoard::AlwaysEvaluate = false;
+
+namespace
+{
+// A limit from the file; a value that is not a count (an integer from 0 up) leaves the limit
+// as it was.
+void ReadLimit(const json& in, const char* key, int32_t& limit)
+{
+    const auto found = in.find(key);
+    if (found == in.end())
+        return;
+    if (!found->is_number_integer() || found->get<int64_t>() < 0 || found->get<int64_t>() > INT32_MAX)
+    {
+        Log("COUNTBOARD: [", key, "] is not a count: ", found->dump(), "; the limit stays ", limit);
+        return;
+    }
+    limit = found->get<int32_t>();
+}
+} // namespace
+
+BehaviorCountBoard::BehaviorCountBoard(const BehaviorCountBoard& other) : Behavior(other), Decided(other.Decided)
+{
+}
+
+void BehaviorCountBoard::ResetStatics()
+{
+    DeadCount = 0;
+    ExitedCount = 0;
+    DeadMax = 0;
+    ExitMax = 0;
+    SpawnTotal = 0;
+    EvaluateRequested = false;
+    AlwaysEvaluate = false;
+}
+
+void BehaviorCountBoard::Write(json& out) const
+{
+    out["Type"] = "BehaviorCountBoard";
+    out["DeadMax"] = DeadMax;
+    out["ExitMax"] = ExitMax;
+}
+
+void BehaviorCountBoard::Read(const json& in)
+{
+    ReadLimit(in, "DeadMax", DeadMax);
+    ReadLimit(in, "ExitMax", ExitMax);
+}
+
+void BehaviorCountBoard::OnInit()
+{
+    DeadCount = 0;
+    ExitedCount = 0;
+    SpawnTotal = BehaviorSpawner::GetSpawnTotal();
+}
+
+void BehaviorCountBoard::OnExit() { TraceMessage("BehaviorCountBoard: Shutting down"); }
+
+BehaviorCountBoard::Verdict BehaviorCountBoard::Decide(int32_t spawnTotal)
+{
+    // Wide enough that no count the program can hold overflows the margin.
+    const int64_t notDead = int64_t{spawnTotal} - DeadCount;
+    const bool feasible = DeadCount < DeadMax && notDead > ExitMax;
+    if (!feasible)
+        return Verdict::Lost;
+    if (ExitedCount >= ExitMax)
+        return Verdict::Won;
+    return Verdict::Undecided;
+}
+
+void BehaviorCountBoard::OnUpdate(float)
+{
+    if (Decided)
+        return;
+    if (!SceneSystem::GetInstance().HasCurrentScene())
+        return;
+    if (EvaluateRequested)
+        EvaluateRequested = false;
+    else if (!AlwaysEvaluate)
+        return;
+
+    switch (Decide(BehaviorSpawner::GetSpawnTotal()))
+    {
+    case Verdict::Lost:
+        AudioPlayer::GetInstance()->StopAll();
+        AudioPlayer::GetInstance()->PlaySound("Trombone", false, 1.0f);
+        Decided = true;
+        TraceMessage("Scene marked as lost");
+        break;
+    case Verdict::Won:
+        TraceMessage("WIN CONDITION: Exit monkeys (%d) reached max (%d)", ExitedCount, ExitMax);
+        AudioPlayer::GetInstance()->StopAll();
+        AudioPlayer::GetInstance()->PlaySound("Cheer", false, 1.0f);
+        Decided = true;
+        TraceMessage("Scene marked as won");
+        break;
+    case Verdict::Undecided:
+        break;
+    }
+}
