@@ -3,12 +3,53 @@
 #include "audio/AudioPlayer.h"
 #include "audio/SoundReport.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+// Every music player alive, so one that goes can find the one that takes its song on. Never
+// freed: a player held by another static may be destroyed after this list would have been.
+std::vector<MusicPlayer*>& LivePlayers()
+{
+    static auto* players = new std::vector<MusicPlayer*>();
+    return *players;
+}
+}   // namespace
+
+MusicPlayer::MusicPlayer() { LivePlayers().push_back(this); }
+
 MusicPlayer::MusicPlayer(const MusicPlayer& other)
     : Behavior(other), SongName(other.SongName), Volume(other.Volume)
 {
+    LivePlayers().push_back(this);
 }
 
-MusicPlayer::~MusicPlayer() { StopSong(); }
+MusicPlayer::~MusicPlayer()
+{
+    auto& players = LivePlayers();
+    players.erase(std::remove(players.begin(), players.end(), this), players.end());
+    bool playing = false;
+    MusicPlayer* heir = song.IsNull() ? nullptr : WaitingHeir();
+    if (heir && song.IsPlaying(&playing) == Sound::Result::Ok && playing)
+    {
+        heir->song = song;
+        heir->inherited = true;
+        song = {};
+    }
+    StopSong();
+}
+
+MusicPlayer* MusicPlayer::WaitingHeir() const
+{
+    // Only a player on an entity whose behaviour has not started yet: a copy standing outside
+    // any scene, or one already playing, never takes a song over.
+    for (MusicPlayer* other : LivePlayers())
+        if (other != this && other->Parent && other->StateCurrent == -1 && other->song.IsNull() &&
+            !SongName.empty() && other->SongName == SongName)
+            return other;
+    return nullptr;
+}
 
 Component* MusicPlayer::Clone() const { return new MusicPlayer(*this); }
 
@@ -36,6 +77,11 @@ void MusicPlayer::Read(const json& in)
 
 void MusicPlayer::OnInit()
 {
+    bool playing = false;
+    const bool goesOn = inherited && song.IsPlaying(&playing) == Sound::Result::Ok && playing;
+    inherited = false;
+    if (goesOn)
+        return;
     // Should the behaviour start over, the song it already started must not be left behind.
     StopSong();
     if (!SongName.empty())
