@@ -13,9 +13,6 @@ class Component;
 class Entity;
 class MusicPlayer;
 
-extern char ArchetypeNameBuffer[256];   // the name typed for "Save Selection as Archetype"
-extern int SelectedSongIndex;           // registry index of the song shown for the music player; -1 none
-
 // ---- Widgets
 // The tooltip of the item just drawn, while it is hovered; overDisabled also while it is greyed out.
 void ItemTooltip(const char* text, bool overDisabled = false);
@@ -43,7 +40,7 @@ void AddComponentInPlay(Entity& entity, Component* component);
 bool RemoveComponent(Entity& entity, const Component* component);
 
 // The removal family: each deletes the first component of its class (derived classes included)
-// from SelectedEntity and gives true, or false when there is none.
+// from the selected entity and gives true, or false when there is none.
 bool RemoveSelectedCollider();
 bool RemoveSelectedBehaviorSpawner();
 bool RemoveSelectedBehaviorCountBoard();
@@ -54,7 +51,7 @@ bool RemoveSelectedBehaviorSceneButton();
 bool RemoveSelectedBehaviorDestructButton();
 // 0 spawner, 1 count board, 2 music player, 3 the four button removals in turn; else nothing.
 void RemoveBehaviorsOfKind(int kind);
-MusicPlayer* FindSelectedMusicPlayer();   // the first music player of SelectedEntity, or null
+MusicPlayer* FindSelectedMusicPlayer();   // the first music player of the selected entity, or null
 
 // The behaviour section at the end of the inspector, and the component it edits (the first of
 // the entity's behaviour kind), or null.

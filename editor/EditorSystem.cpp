@@ -1,7 +1,8 @@
 #include "editor/EditorSystem.h"
 
+#include "editor/EditorState.h"
 #include "editor/EditorWindows.h"
-#include "engine/EditorState.h"
+#include "engine/EditorVisibility.h"
 #include "engine/InputSystem.h"
 #include "engine/MessagingSystem.h"
 #include "engine/WindowSystem.h"
@@ -108,8 +109,8 @@ void EditorSystem::Update(float)
 void EditorSystem::DrawWindows()
 {
     if (ImGui::IsKeyReleased(Key::F1))
-        EditorVisible = !EditorVisible;
-    if (EditorVisible)
+        SetEditorVisible(!IsEditorVisible());
+    if (IsEditorVisible())
         DrawMainMenuBar();
     if (ShowSceneEditor)
         DrawSceneEditorWindow();

@@ -3,7 +3,7 @@
 // replaces it, and each kind's values are edited below its entry.
 #include "audio/AudioRegistry.h"
 #include "editor/EditorPanels_Shared.h"
-#include "engine/EditorState.h"
+#include "editor/EditorState.h"
 #include "game/BehaviorCountBoard.h"
 #include "game/BehaviorSpawner.h"
 #include "game/MusicPlayer.h"
@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <imgui.h>
 #include <string>
-
-int SelectedSongIndex = -1;
 
 namespace
 {

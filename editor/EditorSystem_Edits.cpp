@@ -3,8 +3,8 @@
 // gone (EntityRef), callbacks and subscriptions go with their owners; adding anything sorts it
 // in and post-creates it, so what the editor makes works at once, as if read from a file.
 #include "editor/EditorPanels_Shared.h"
+#include "editor/EditorState.h"
 #include "engine/DataPath.h"
-#include "engine/EditorState.h"
 #include "engine/TraceSystem.h"
 #include "game/BehaviorCountBoard.h"
 #include "game/BehaviorSpawner.h"
@@ -47,7 +47,7 @@ void AddEntityToScene(Entity* entity)
         return;
     }
     scene->AddEntity(entity);
-    SelectedEntity = entity;
+    SelectEntity(entity);
     HasUnsavedChanges = true;
 }
 
@@ -69,8 +69,8 @@ void DeleteEntityFromScene(Entity* entity)
     MainScene* scene = SceneSystem::GetInstance().CurrentScene();
     if (!scene || !scene->entities.Contains(entity))
         return;
-    if (SelectedEntity == entity)
-        SelectedEntity = nullptr;
+    if (SelectedEntity() == entity)
+        SelectEntity(nullptr);
     scene->DeleteEntity(entity);
     HasUnsavedChanges = true;
 }

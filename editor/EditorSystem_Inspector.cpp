@@ -4,7 +4,7 @@
 // edited through their saved form; the behaviour section comes last.
 #include "editor/EditorPanels.h"
 #include "editor/EditorPanels_Shared.h"
-#include "engine/EditorState.h"
+#include "editor/EditorState.h"
 #include "engine/TraceSystem.h"
 #include "game/Collider.h"
 #include "game/ColliderCircle.h"

@@ -1,11 +1,12 @@
 // The main menu bar: play controls, scene file commands, the switches of the other editor
 // windows, debug drawing, the frame-rate readout and the ImGui demo. Game time is held and
 // released only through the window command "forceDT:", repeated every frame the bar is shown.
+#include "editor/EditorState.h"
 #include "editor/EditorWindows.h"
-#include "engine/EditorState.h"
 #include "engine/MessagingSystem.h"
 #include "engine/WindowSystem.h"
 #include "scene/SceneSystem.h"
+#include "scene/Selection.h"
 
 #include <cmath>
 #include <imgui.h>
@@ -28,7 +29,7 @@ void DrawStopButton()
         EditorStopped = !EditorStopped;
         PostWindowCommand("forceDT: 0");
         EditorPaused = true;
-        SelectedEntity = nullptr;
+        SelectEntity(nullptr);
         // The reload would drop unsaved edits: with any, it waits for the modal's answer.
         ReloadActiveScene();
     }

@@ -3,7 +3,7 @@
 // from their context menu. Rows stand for entities by identity, never by name.
 #include "editor/EditorPanels.h"
 #include "editor/EditorPanels_Shared.h"
-#include "engine/EditorState.h"
+#include "editor/EditorState.h"
 #include "engine/TraceSystem.h"
 #include "scene/Archetypes.h"
 #include "scene/Entity.h"
@@ -15,8 +15,6 @@
 #include <imgui.h>
 #include <string>
 #include <vector>
-
-char ArchetypeNameBuffer[256] = "";
 
 namespace
 {
@@ -127,8 +125,8 @@ void DrawEntityRows(MainScene& scene)
         if (!entity || !scene.entities.Contains(entity))
             continue;
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable((entity->Name + "##row").c_str(), entity == SelectedEntity))
-            SelectedEntity = entity;
+        if (ImGui::Selectable((entity->Name + "##row").c_str(), entity == SelectedEntity()))
+            SelectEntity(entity);
         if (ImGui::BeginPopupContextItem())
         {
             const bool editable = entity->Name != "MainCamera";

@@ -2,19 +2,17 @@
 // scene and any command that would replace it. A held-back command waits in PendingSceneAction
 // (and PendingSceneName) until the modal is answered: "Save" runs it after a successful save,
 // "Don't Save" drops the edits and runs it, "Cancel" drops the command.
+#include "editor/EditorState.h"
 #include "editor/EditorWidgets.h"
 #include "editor/EditorWindows.h"
-#include "engine/EditorState.h"
 #include "engine/WindowSystem.h"
 #include "game/BehaviorCountBoard.h"
 #include "scene/Entity.h"
 #include "scene/LevelProgress.h"
 #include "scene/SceneSystem.h"
+#include "scene/Selection.h"
 
 #include <imgui.h>
-
-char RenameSceneBuffer[256] = "";
-std::string SceneEditorMessage;
 
 namespace
 {
@@ -32,13 +30,13 @@ void RequestReload()
     SceneSystem& scenes = SceneSystem::GetInstance();
     if (scenes.HasCurrentScene())
         scenes.loadRequested = true;
-    SelectedEntity = nullptr;
+    SelectEntity(nullptr);
 }
 
 // A scene of its own replaced the edited one: nothing is selected and nothing is unsaved.
 void SceneReplaced()
 {
-    SelectedEntity = nullptr;
+    SelectEntity(nullptr);
     HasUnsavedChanges = false;
     SceneEditorMessage.clear();
 }

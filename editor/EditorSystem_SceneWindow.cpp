@@ -1,9 +1,9 @@
 // The "Scene Editor" window: which scene is active, saving it, a new scene, renaming its file,
 // and the outliner beside the inspector; also the "Load Scene" submenu of the main menu bar.
 #include "editor/EditorPanels.h"
+#include "editor/EditorState.h"
 #include "editor/EditorWidgets.h"
 #include "editor/EditorWindows.h"
-#include "engine/EditorState.h"
 #include "scene/LevelProgress.h"
 #include "scene/SceneSystem.h"
 

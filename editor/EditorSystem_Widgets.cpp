@@ -1,7 +1,7 @@
 // Widgets the panels share: tooltips, and the editor of a component's saved form, which gives
 // every component a section without code of its own.
 #include "editor/EditorPanels_Shared.h"
-#include "engine/EditorState.h"
+#include "editor/EditorState.h"
 #include "engine/TraceSystem.h"
 #include "scene/Component.h"
 #include "scene/Entity.h"

@@ -27,8 +27,3 @@ void NewScene();
 // Renames the active scene's file; false with the reason in `why` (the name is refused, the
 // target exists, the file system said no). Held back while there are unsaved changes (true).
 bool RenameActiveScene(const std::string& newName, std::string& why);
-
-// Text of the rename field, and a message of the scene editor (why a save, load or rename
-// failed); empty when all went well.
-extern char RenameSceneBuffer[256];
-extern std::string SceneEditorMessage;

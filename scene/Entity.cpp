@@ -1,9 +1,9 @@
 #include "scene/Entity.h"
 
-#include "engine/EditorState.h"
 #include "engine/TraceSystem.h"
 #include "scene/ComponentRegistry.h"
 #include "scene/ReadingFile.h"
+#include "scene/Selection.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -47,8 +47,8 @@ Entity::~Entity()
 {
     LiveEntities().erase(Serial);
     // The editor's selection must never point at a deleted entity, whoever deletes it.
-    if (SelectedEntity == this)
-        SelectedEntity = nullptr;
+    if (SelectedEntity() == this)
+        SelectEntity(nullptr);
     DeleteComponents();
 }
 

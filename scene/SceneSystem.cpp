@@ -1,7 +1,7 @@
 #include "scene/SceneSystem.h"
 
 #include "audio/AudioPlayer.h"
-#include "engine/EditorState.h"
+#include "engine/EditorVisibility.h"
 #include "engine/InputSystem.h"
 #include "engine/JsonFile.h"
 #include "engine/TraceSystem.h"
@@ -198,7 +198,7 @@ void SceneSystem::Update(float dt)
         scaledDt = std::min(scaledDt, std::max(dt, WindowSystem::FrameTimeCap));
     if (!currentScene)
         return;
-    const bool editorActive = EditorVisible;
+    const bool editorActive = IsEditorVisible();
 
     // Sound follows the focus at once; while the editor is up the change waits.
     if (windowFocused != lastWindowFocused && !editorActive)

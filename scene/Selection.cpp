@@ -1,13 +1,21 @@
 #include "scene/Selection.h"
 
-#include "engine/EditorState.h"
 #include "scene/Entity.h"
 #include "scene/SceneSystem.h"
+
+namespace
+{
+Entity* selected = nullptr;
+}   // namespace
+
+void SelectEntity(Entity* entity) { selected = entity; }
+
+Entity* SelectedEntity() { return selected; }
 
 Entity* CheckedSelection()
 {
     const MainScene* scene = SceneSystem::GetInstance().CurrentScene();
-    if (!scene || !scene->entities.Contains(SelectedEntity) || SelectedEntity->IsDestroyed)
-        SelectedEntity = nullptr;
-    return SelectedEntity;
+    if (!scene || !scene->entities.Contains(selected) || selected->IsDestroyed)
+        selected = nullptr;
+    return selected;
 }

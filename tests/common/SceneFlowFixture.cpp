@@ -1,7 +1,7 @@
 #include "tests/common/SceneFlowFixture.h"
 
 #include "engine/DataPath.h"
-#include "engine/EditorState.h"
+#include "engine/EditorVisibility.h"
 #include "engine/InputSystem.h"
 #include "engine/MessagingSystem.h"
 #include "engine/TraceSystem.h"
@@ -28,7 +28,7 @@ void ResetFlow()
     MessagingSystem::GetInstance().Clear();
     LevelCompleted = {1};
     LastLevelWon = false;
-    EditorVisible = false;
+    SetEditorVisible(false);
     InputSystem& input = InputSystem::GetInstance();
     std::fill(std::begin(input.state), std::end(input.state), 0);
     input.cursorX = input.cursorY = 0;

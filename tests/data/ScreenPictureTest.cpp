@@ -5,7 +5,7 @@
 //
 // To take the pictures again after a deliberate change of art or layout, run this test with
 // ZOVERAV_WRITE_SCREENS set: it writes the pictures instead of comparing, and says so.
-#include "engine/EditorState.h"
+#include "editor/EditorState.h"
 #include "engine/InputSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "scene/SceneSystem.h"

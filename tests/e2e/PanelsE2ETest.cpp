@@ -3,11 +3,13 @@
 // into the inspector, the scene saved and reloaded, and the value read back from the scene file.
 // Where each item stands is worked out by a twin of the editor drawn here without a window: the
 // same code, style and font over the same scene file lay every item out where the game does.
+#include "editor/EditorState.h"
 #include "editor/EditorSystem.h"
 #include "engine/DataPath.h"
-#include "engine/EditorState.h"
+#include "engine/EditorVisibility.h"
 #include "engine/MessagingSystem.h"
 #include "scene/SceneSystem.h"
+#include "scene/Selection.h"
 #include "tests/common/GameHarness.h"
 #include "tests/common/HeadlessImGui.h"
 #include "tests/common/QuietStdout.h"
@@ -50,7 +52,7 @@ public:
     {
         TempFolder::WriteFile(folder / "Data/Scenes/LevelScene1.json", scene.dump());
         SceneSystem::GetInstance().LoadScene("Data/Scenes/LevelScene1.json");
-        EditorVisible = true;
+        SetEditorVisible(true);
         imgui.body = [] {
             EditorSystem::GetInstance().DrawWindows();
             EditorSystem::GetInstance().FinishWindows();
@@ -60,9 +62,7 @@ public:
     }
     ~EditorTwin()
     {
-        EditorVisible = ShowSceneEditor = false;
-        SelectedEntity = nullptr;
-        HasUnsavedChanges = false;
+        ResetEditorState();
         SceneSystem::GetInstance().Shutdown();
     }
 
@@ -123,7 +123,7 @@ TEST(PanelsE2E, ABotsWalkingSpeedTypedIntoTheInspectorIsSavedAndReadBackAfterARe
     ASSERT_TRUE(ShowSceneEditor);
 
     click(twin.Item(EditorTwin::Column("OutlinerPanel"), {1, "Monkey##row"}), "the bot's row");
-    ASSERT_NE(SelectedEntity, nullptr);
+    ASSERT_NE(SelectedEntity(), nullptr);
     click(twin.Item(EditorTwin::Column("InspectorPanel"), {"Physics"}), "Physics");
     // The bot's walking speed: its speed limit along x, below the inspector's edge at first. The
     // wheel scrolls the inspector (a notch at a time, in both) until the field is in view.

@@ -2,13 +2,13 @@
 
 #include "editor/EditorPanels.h"
 #include "editor/EditorPanels_Shared.h"
-#include "engine/EditorState.h"
+#include "editor/EditorState.h"
 #include "engine/JsonFile.h"
 #include "game/BehaviorCountBoard.h"
-#include "scene/Archetypes.h"
 #include "scene/Entity.h"
 #include "scene/EntityList.h"
 #include "scene/SceneSystem.h"
+#include "scene/Selection.h"
 #include "tests/editor/EditorTestKit.h"
 
 #include <algorithm>
@@ -16,15 +16,6 @@
 
 namespace
 {
-void ResetEditor()
-{
-    ResetEditorState();
-    ArchetypeNameBuffer[0] = '\0';
-    SelectedSongIndex = -1;
-    if (ArchetypeCache)
-        ArchetypeCache->Clear();
-}
-
 const ImVec2 Display{1920, 4000};
 }   // namespace
 
@@ -45,10 +36,6 @@ void DrawEditorColumns(const char* host)
     ImGui::End();
 }
 
-namespace
-{
-}   // namespace
-
 EditorFixture::EditorFixture() : deadMax(BehaviorCountBoard::DeadMax), exitMax(BehaviorCountBoard::ExitMax)
 {
     ImGui::GetIO().DisplaySize = Display;
@@ -63,14 +50,14 @@ EditorFixture::EditorFixture() : deadMax(BehaviorCountBoard::DeadMax), exitMax(B
         fs::create_directories((data / file).parent_path());
         fs::copy_file(game / file, data / file);
     }
-    ResetEditor();
+    ResetEditorState();
     EXPECT_TRUE(SceneSystem::GetInstance().LoadScene(ScenePath));
     Frames();
 }
 
 EditorFixture::~EditorFixture()
 {
-    ResetEditor();
+    ResetEditorState();
     BehaviorCountBoard::DeadMax = deadMax;   // the scene's count board set the shared limits
     BehaviorCountBoard::ExitMax = exitMax;
 }
@@ -92,7 +79,7 @@ void EditorFixture::SaveAndReload()
 {
     ASSERT_TRUE(Scene().OverwriteFile(ScenePath));
     HasUnsavedChanges = false;
-    SelectedEntity = nullptr;
+    SelectEntity(nullptr);
     ASSERT_TRUE(SceneSystem::GetInstance().LoadScene(ScenePath));
     Frames();
 }

@@ -1,7 +1,8 @@
 // The editor system: F1 shows and hides the main menu bar, the play controls hold and release
 // game time through "forceDT:", and what an editor window takes never reaches the game.
+#include "editor/EditorState.h"
 #include "editor/EditorWindows.h"
-#include "engine/EditorState.h"
+#include "engine/EditorVisibility.h"
 #include "engine/Engine.h"
 #include "engine/InputSystem.h"
 #include "engine/WindowSystem.h"
@@ -23,32 +24,32 @@ class EditorSystemTest : public EditorTest
 TEST_F(EditorSystemTest, F1TogglesTheMenuBarOnReleaseOnly)
 {
     Frames();
-    EXPECT_FALSE(EditorVisible);
+    EXPECT_FALSE(IsEditorVisible());
     imgui.Key(GLFW_KEY_F1, true);
     Frames(3);
-    EXPECT_FALSE(EditorVisible) << "held down, nothing changes";
+    EXPECT_FALSE(IsEditorVisible()) << "held down, nothing changes";
     imgui.Key(GLFW_KEY_F1, false);
-    EXPECT_TRUE(EditorVisible);
+    EXPECT_TRUE(IsEditorVisible());
     Frames();
     EXPECT_TRUE(MenuBarShown());
     EXPECT_TRUE(imgui.Shows("File")) << imgui.Shown();
 
     imgui.Key(GLFW_KEY_F1, true);
     imgui.Key(GLFW_KEY_F1, false);
-    EXPECT_FALSE(EditorVisible);
+    EXPECT_FALSE(IsEditorVisible());
     Frames();
     EXPECT_FALSE(MenuBarShown());
 }
 
 TEST_F(EditorSystemTest, OpenWindowsStayOnScreenWithTheMenuBarHidden)
 {
-    EditorVisible = true;
+    SetEditorVisible(true);
     ChooseFromMenuBar({"View", "Scene Editor"});
     ChooseFromMenuBar({"View", "Terminal"});
     ChooseFromMenuBar({"Settings", "Open Demo"});
     EXPECT_TRUE(editor.AssertHook() && !editor.AssertHook()(AssertRecord{"x", "here.cpp", 1}));
     Frames();
-    EditorVisible = false;
+    SetEditorVisible(false);
     Frames(2);
     EXPECT_FALSE(HeadlessImGui::IsShown("##MainMenuBar"));
     for (const char* window : {"Scene Editor", "Cheat Terminal", "Dear ImGui Demo", "ASSERT TRIGGERED"})
@@ -58,7 +59,7 @@ TEST_F(EditorSystemTest, OpenWindowsStayOnScreenWithTheMenuBarHidden)
 TEST_F(EditorSystemTest, PlayControlsHoldAndReleaseGameTimeThroughForceDT)
 {
     LoadScene("Data/Scenes/LevelScene1.json");
-    EditorVisible = true;
+    SetEditorVisible(true);
     Frames();
     WindowSystem& window = WindowSystem::GetInstance();
     EXPECT_EQ(window.forceDT, 1.0f);
@@ -99,12 +100,12 @@ TEST_F(EditorSystemTest, PlayControlsHoldAndReleaseGameTimeThroughForceDT)
 
     // Hidden, the bar sends nothing: the last factor stays.
     ChooseFromMenuBar({PlayControl});
-    EditorVisible = false;
+    SetEditorVisible(false);
     Frames(2);
     window.OnWindowMessage("forceDT: 1");
     Frames(2);
     EXPECT_EQ(window.forceDT, 1.0f);
-    EditorVisible = true;
+    SetEditorVisible(true);
     Frames(2);
     EXPECT_EQ(window.forceDT, 0.0f);
 }

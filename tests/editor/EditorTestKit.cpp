@@ -1,7 +1,7 @@
 #include "tests/editor/EditorTestKit.h"
 
+#include "editor/EditorState.h"
 #include "editor/EditorWindows.h"
-#include "engine/EditorState.h"
 #include "engine/InputSystem.h"
 #include "engine/MessagingSystem.h"
 #include "engine/WindowSystem.h"
@@ -12,27 +12,23 @@
 #include <algorithm>
 #include <filesystem>
 
-void ResetEditorState()
+namespace
 {
-    EditorVisible = EditorPaused = EditorStopped = DebugDrawing = false;
-    ShowImGuiDemo = ShowCheatTerminal = ShowSceneEditor = false;
-    ShowOutliner = ShowInspector = true;
-    HasUnsavedChanges = UnsavedChangesRequested = false;
-    PendingSceneAction = PendingNone;
-    PendingSceneName.clear();
-    SelectedEntity = nullptr;
-    RenameSceneBuffer[0] = '\0';
-    SceneEditorMessage.clear();
+// The editor as the program starts, with the input it held and the window commands it posted.
+void ResetEditor()
+{
+    ResetEditorState();
     InputSystem& input = InputSystem::GetInstance();
     input.overlayHasMouse = input.overlayHasKeyboard = false;
     WindowSystem& window = WindowSystem::GetInstance();
     window.closeRequested = false;
     window.forceDT = 1.0f;
 }
+}   // namespace
 
 EditorTest::EditorTest()
 {
-    ResetEditorState();
+    ResetEditor();
     SceneSystem::GetInstance().ScanSceneFiles();   // as its Init does
     editor.Init();                                 // without a window: no back end, only the hooks
     imgui.body = [this] {
@@ -69,7 +65,7 @@ EditorTest::~EditorTest()
 {
     MessagingSystem::GetInstance().Unsubscribe(this);
     editor.Shutdown();
-    ResetEditorState();
+    ResetEditor();
 }
 
 void EditorTest::Frames(int count)

@@ -41,6 +41,3 @@ protected:
 private:
     void Choose(const char* window, std::initializer_list<const char*> path);
 };
-
-// Every editor global at its starting value.
-void ResetEditorState();

@@ -3,7 +3,7 @@
 // back into the component in the kind it was saved in.
 #include "editor/EditorWidgets.h"
 #include "editor/EditorPanels_Shared.h"
-#include "engine/EditorState.h"
+#include "editor/EditorState.h"
 #include "engine/Utf8.h"
 #include "scene/Component.h"
 #include "tests/common/HeadlessImGui.h"

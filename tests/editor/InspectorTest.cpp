@@ -2,7 +2,7 @@
 // kind of component edited with real input and carried through a save and a reload, and the
 // dependencies between components kept when they are added and removed.
 #include "editor/EditorPanels_Shared.h"
-#include "engine/EditorState.h"
+#include "editor/EditorState.h"
 #include "engine/JsonFile.h"
 #include "engine/MessagingSystem.h"
 #include "game/BehaviorCountBoard.h"
@@ -19,6 +19,7 @@
 #include "scene/ComponentRegistry.h"
 #include "scene/Entity.h"
 #include "scene/SceneSystem.h"
+#include "scene/Selection.h"
 #include "scene/Transform.h"
 #include "tests/common/TraceCapture.h"
 #include "tests/editor/EditorFixture.h"
@@ -108,16 +109,16 @@ TEST_F(InspectorTest, NoSelectionOrAnEntityOutsideTheCurrentSceneShowsNothingToE
         ASSERT_TRUE(SelectRow(walker));
         c.kill();
         Frames();   // the panels look at the selection before they use it
-        EXPECT_EQ(SelectedEntity, nullptr);
+        EXPECT_EQ(SelectedEntity(), nullptr);
         EXPECT_FALSE(ui.ItemRect(Inspector(), {"Name"}));
     }
 
     // A selection that points into another scene (an overlay's entity) is no selection here.
     Entity stranger;
     stranger.Name = "Stranger";
-    SelectedEntity = &stranger;
+    SelectEntity(&stranger);
     Frames();
-    EXPECT_EQ(SelectedEntity, nullptr);
+    EXPECT_EQ(SelectedEntity(), nullptr);
 }
 
 TEST_F(InspectorTest, TheNameIsEditedInPlaceAndNoSecondCameraCanBeMadeByRenaming)
@@ -398,7 +399,7 @@ TEST_F(InspectorTest, ABehaviourKindIsReplacedWholeAndNoneTakesItAway)
     // The four button removals of a kind: a scene button alone goes with the first of them.
     Entity* scene = First("Walker");
     scene->AddAndPostCreate(new BehaviorSceneButton());
-    SelectedEntity = scene;
+    SelectEntity(scene);
     RemoveBehaviorsOfKind(3);
     EXPECT_EQ(scene->GetComponent<Button>(), nullptr);
 
@@ -536,7 +537,7 @@ TEST_F(InspectorTest, EveryRegisteredComponentHasASectionWithAWidgetForEachOfIts
         ASSERT_NE(component, nullptr);
         entity->AddAndPostCreate(component);
         Scene().AddEntity(entity);
-        SelectedEntity = entity;
+        SelectEntity(entity);
         Frames();
 
         if (std::find(ownSections.begin(), ownSections.end(), type) != ownSections.end())

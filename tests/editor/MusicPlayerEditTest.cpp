@@ -4,10 +4,11 @@
 #include "audio/AudioSystem.h"
 #include "editor/EditorPanels.h"
 #include "editor/EditorPanels_Shared.h"
-#include "engine/EditorState.h"
+#include "editor/EditorState.h"
 #include "game/MusicPlayer.h"
 #include "scene/Entity.h"
 #include "scene/SceneSystem.h"
+#include "scene/Selection.h"
 #include "tests/audio/OfflineAudioTest.h"
 #include "tests/common/HeadlessImGui.h"
 #include "tests/common/QuietStdout.h"
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        SelectedEntity = nullptr;
+        SelectEntity(nullptr);
         HasUnsavedChanges = false;
         SelectedSongIndex = -1;
         SceneSystem::GetInstance().currentScene.reset();

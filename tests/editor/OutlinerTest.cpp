@@ -1,13 +1,14 @@
 // The outliner against a real scene: rows select, add, duplicate and delete entities by
 // identity; archetypes are listed, placed and saved; the selection never outlives its entity.
 #include "editor/EditorPanels_Shared.h"
-#include "engine/EditorState.h"
+#include "editor/EditorState.h"
 #include "engine/JsonFile.h"
 #include "graphics/Sprite.h"
 #include "scene/Archetypes.h"
 #include "scene/Entity.h"
 #include "scene/EntityList.h"
 #include "scene/SceneSystem.h"
+#include "scene/Selection.h"
 #include "tests/editor/EditorFixture.h"
 #include "ui/ButtonComponent.h"
 #include "ui/HoverResponse.h"
@@ -22,9 +23,9 @@ TEST_F(OutlinerTest, AClickOnARowSelectsThatVeryEntity)
     const std::vector<Entity*> crates = Named("Crate");
     ASSERT_EQ(crates.size(), 2u);
     ASSERT_TRUE(SelectRow(crates[1]));
-    EXPECT_EQ(SelectedEntity, crates[1]);
+    EXPECT_EQ(SelectedEntity(), crates[1]);
     ASSERT_TRUE(SelectRow(crates[0]));
-    EXPECT_EQ(SelectedEntity, crates[0]);
+    EXPECT_EQ(SelectedEntity(), crates[0]);
     EXPECT_FALSE(HasUnsavedChanges);
 }
 
@@ -36,7 +37,7 @@ TEST_F(OutlinerTest, AddEntityPlacesAnEmptyUnnamedEntityEachTimeAndSelectsIt)
     const std::vector<Entity*> added = Named("unnamed");
     ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(Entities().size(), before + 2);
-    EXPECT_EQ(SelectedEntity, added[1]);
+    EXPECT_EQ(SelectedEntity(), added[1]);
     EXPECT_TRUE(added[1]->components.empty());
     EXPECT_FALSE(added[1]->IsDestroyed);
     EXPECT_TRUE(HasUnsavedChanges);
@@ -48,7 +49,7 @@ TEST_F(OutlinerTest, DuplicateNamesTheCopyAfterItsSourceAndNeverCopiesTheCamera)
     ASSERT_TRUE(ChooseFromRowMenu(crate, "Duplicate"));
     ASSERT_EQ(Named("Crate_copy").size(), 1u);
     Entity* copy = Named("Crate_copy")[0];
-    EXPECT_EQ(SelectedEntity, copy);
+    EXPECT_EQ(SelectedEntity(), copy);
     EXPECT_TRUE(HasUnsavedChanges);
     ASSERT_EQ(copy->components.size(), crate->components.size());
     for (const Component* c : copy->components)
@@ -67,7 +68,7 @@ TEST_F(OutlinerTest, DuplicateNamesTheCopyAfterItsSourceAndNeverCopiesTheCamera)
     ChooseFromRowMenu(camera, "Delete");
     EXPECT_EQ(Entities().size(), before) << "the camera can be neither duplicated nor deleted";
     ASSERT_TRUE(SelectRow(camera));
-    EXPECT_EQ(SelectedEntity, camera) << "but it can be selected";
+    EXPECT_EQ(SelectedEntity(), camera) << "but it can be selected";
 }
 
 TEST_F(OutlinerTest, DeleteRemovesTheRowThatWasClickedWhateverItsName)
@@ -76,7 +77,7 @@ TEST_F(OutlinerTest, DeleteRemovesTheRowThatWasClickedWhateverItsName)
     ASSERT_TRUE(SelectRow(crates[1]));
     ASSERT_TRUE(ChooseFromRowMenu(crates[1], "Delete"));
     EXPECT_EQ(Named("Crate"), std::vector<Entity*>{crates[0]}) << "the second crate went, not the first";
-    EXPECT_EQ(SelectedEntity, nullptr);
+    EXPECT_EQ(SelectedEntity(), nullptr);
     EXPECT_TRUE(HasUnsavedChanges);
     EXPECT_EQ(std::count(Scene().EntityNames.begin(), Scene().EntityNames.end(), "Crate"), 1);
 
@@ -103,7 +104,7 @@ TEST_F(OutlinerTest, ArchetypesAreListedOncePerNamePlacedInTheSceneAndSavedFromT
     ASSERT_TRUE(ui.ClickItem(Outliner(), {0, "+ Knob"}));
     ASSERT_EQ(Named("Knob").size(), 1u);
     Entity* knob = Named("Knob")[0];
-    EXPECT_EQ(SelectedEntity, knob);
+    EXPECT_EQ(SelectedEntity(), knob);
     EXPECT_TRUE(HasUnsavedChanges);
     EXPECT_FALSE(knob->IsSpawned) << "placed by hand: saved with the scene";
 

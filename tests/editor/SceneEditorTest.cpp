@@ -1,8 +1,9 @@
 // The scene editor window: saving to the file the scene was read from, renaming its file safely,
 // the "Unsaved Changes" modal before anything that would replace an edited scene, and a window
 // that stays usable without any scene.
+#include "editor/EditorState.h"
 #include "editor/EditorWindows.h"
-#include "engine/EditorState.h"
+#include "engine/EditorVisibility.h"
 #include "engine/WindowSystem.h"
 #include "scene/Entity.h"
 #include "scene/SceneSystem.h"
@@ -50,7 +51,7 @@ protected:
     SceneEditorTest()
     {
         ShowSceneEditor = true;
-        EditorVisible = true;
+        SetEditorVisible(true);
     }
 
     // The name typed into the rename popup (opened when it is not), then "Rename".

@@ -1,10 +1,10 @@
 #include "scene/Archetypes.h"
 
-#include "engine/EditorState.h"
 #include "engine/JsonFile.h"
 #include "scene/Entity.h"
 #include "scene/EntityList.h"
 #include "scene/SceneSystem.h"
+#include "scene/Selection.h"
 #include "scene/Transform.h"
 #include "tests/common/QuietStdout.h"
 #include "tests/common/ScopedDataRoot.h"
@@ -34,7 +34,7 @@ protected:
     {
         if (ArchetypeCache)
             ArchetypeCache->Clear();
-        SelectedEntity = nullptr;
+        SelectEntity(nullptr);
         SceneSystem::GetInstance().currentScene.reset();
     }
 
@@ -45,7 +45,7 @@ protected:
         if (!current)
             current = std::make_unique<MainScene>();
         current->AddEntity(entity);
-        SelectedEntity = entity;
+        SelectEntity(entity);
         return entity;
     }
 
@@ -202,11 +202,11 @@ TEST_F(ArchetypesTest, SavingRefusesBadNamesNoSelectionAndFailedWrites)
         // entity. The pointer is compared, not followed, and the selection is cleared.
         Entity outside;
         outside.Name = "Outside";
-        SelectedEntity = &outside;
+        SelectEntity(&outside);
         TraceCapture trace;
         EXPECT_FALSE(SaveArchetype("Outside"));
         EXPECT_TRUE(trace.Contains("no entity is selected")) << trace.All();
-        EXPECT_EQ(SelectedEntity, nullptr);
+        EXPECT_EQ(SelectedEntity(), nullptr);
         EXPECT_FALSE(std::filesystem::exists(File("Outside")));
     }
     Entity& selected = *Select(new Entity());

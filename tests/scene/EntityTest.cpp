@@ -1,6 +1,6 @@
 #include "scene/Entity.h"
 
-#include "engine/EditorState.h"
+#include "scene/Selection.h"
 #include "scene/Transform.h"
 #include "tests/common/TraceCapture.h"
 #include "tests/scene/TestComponents.h"
@@ -234,11 +234,11 @@ TEST_F(EntityTest, DeletingTheSelectedEntityClearsTheSelection)
 {
     Entity* kept = new Entity();
     Entity* selected = new Entity();
-    SelectedEntity = selected;
+    SelectEntity(selected);
     delete kept;
-    EXPECT_EQ(SelectedEntity, selected);
+    EXPECT_EQ(SelectedEntity(), selected);
     delete selected;
-    EXPECT_EQ(SelectedEntity, nullptr);
+    EXPECT_EQ(SelectedEntity(), nullptr);
 }
 
 TEST_F(EntityTest, ATransformWhoseParentEntityWasDeletedStandsAlone)

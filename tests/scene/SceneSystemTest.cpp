@@ -3,7 +3,7 @@
 #include "scene/SceneSystem.h"
 
 #include "audio/AudioPlayer.h"
-#include "engine/EditorState.h"
+#include "engine/EditorVisibility.h"
 #include "engine/InputSystem.h"
 #include "engine/MessagingSystem.h"
 #include "engine/WindowSystem.h"
@@ -349,14 +349,14 @@ TEST_F(SceneSystemTest, LosingFocusPausesALevelUnlessTheEditorIsUp)
 {
     Load(Level1);
     flow.Frame();
-    EditorVisible = true;
+    SetEditorVisible(true);
     Scenes().windowFocused = false;
     flow.Frame();
     flow.Frame();
     EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
     EXPECT_TRUE(Scenes().lastWindowFocused) << "a focus change waits while the editor is up";
 
-    EditorVisible = false;
+    SetEditorVisible(false);
     flow.Frame();
     EXPECT_EQ(Scenes().pauseKind, SceneSystem::MenuPause);
     EXPECT_FALSE(Scenes().lastWindowFocused);

@@ -1,12 +1,11 @@
 #pragma once
-// The developer overlay's switches and selection, shared by the editor's panels and by the lower
-// layers that react to them (the scene system, entities, archetypes, the debug-line pass). Plain
-// values on the one thread; the editor system sets most of them.
+// The editor's own switches, the scene command held back behind the unsaved-changes modal and the
+// panels' text fields, shared by the EditorSystem_*.cpp files and read by nothing below the
+// editor. What the lower layers read of the editor lives with them: whether it is shown
+// (engine/EditorVisibility.h) and the selected entity (scene/Selection.h). Plain values on the
+// one thread.
 #include <string>
 
-class Entity;
-
-extern bool EditorVisible;             // the editor's menu bar is shown
 extern bool EditorPaused;              // game time is held: the play control posts "forceDT: 0"
 extern bool EditorStopped;             // the stop item was used; cleared when the game runs
 extern bool DebugDrawing;              // debug lines are drawn over the game
@@ -29,6 +28,13 @@ enum PendingAction : int
 };
 extern int PendingSceneAction;
 extern std::string PendingSceneName;   // a scene path (load) or a new file name (rename)
-// The entity shown in the inspector and saved by SaveArchetype; not owned. An entity that is
-// deleted clears it.
-extern Entity* SelectedEntity;
+
+// Text of the rename field, and a message of the scene editor (why a save, load or rename
+// failed); empty when all went well.
+extern char RenameSceneBuffer[256];
+extern std::string SceneEditorMessage;
+extern char ArchetypeNameBuffer[256];   // the name typed for "Save Selection as Archetype"
+extern int SelectedSongIndex;           // registry index of the song shown for the music player; -1 none
+
+// Every value above as the program starts, the editor hidden and nothing selected.
+void ResetEditorState();

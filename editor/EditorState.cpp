@@ -1,0 +1,37 @@
+#include "editor/EditorState.h"
+
+#include "engine/EditorVisibility.h"
+#include "scene/Selection.h"
+
+bool EditorPaused = false;
+bool EditorStopped = false;
+bool DebugDrawing = false;
+bool ShowImGuiDemo = false;
+bool ShowCheatTerminal = false;
+bool ShowSceneEditor = false;
+bool ShowOutliner = true;
+bool ShowInspector = true;
+bool HasUnsavedChanges = false;
+bool UnsavedChangesRequested = false;
+int PendingSceneAction = PendingNone;
+std::string PendingSceneName;
+char RenameSceneBuffer[256] = "";
+std::string SceneEditorMessage;
+char ArchetypeNameBuffer[256] = "";
+int SelectedSongIndex = -1;
+
+void ResetEditorState()
+{
+    EditorPaused = EditorStopped = DebugDrawing = false;
+    ShowImGuiDemo = ShowCheatTerminal = ShowSceneEditor = false;
+    ShowOutliner = ShowInspector = true;
+    HasUnsavedChanges = UnsavedChangesRequested = false;
+    PendingSceneAction = PendingNone;
+    PendingSceneName.clear();
+    RenameSceneBuffer[0] = '\0';
+    SceneEditorMessage.clear();
+    ArchetypeNameBuffer[0] = '\0';
+    SelectedSongIndex = -1;
+    SetEditorVisible(false);
+    SelectEntity(nullptr);
+}
