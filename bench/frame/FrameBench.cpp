@@ -3,7 +3,9 @@
 //  - the busy level (level 1, hatch open, 200 bots out, ten digging) run by the engine's loop
 //    with the frame limiter off: CPU per frame over every thread (getrusage), frames per
 //    second, and the process's peak memory;
-//  - the idle main menu at the frame cap: CPU time as a share of one core;
+//  - every screen a player can stand on (Screens()), each at the frame cap as a player runs
+//    the game: CPU per frame over every thread, and for the idle main menu also CPU time as a
+//    share of one core;
 //  - the time from launching the game's binary to its first drawn frame on the screen (the
 //    middle of five launches).
 // Given the path of the Google Benchmark executable, it runs that too (in the same X server)
@@ -29,19 +31,19 @@ using namespace std::chrono_literals;
 
 namespace
 {
-const char* const RunVariable = "ZOVERAV_FRAME_RUN";         // "busy" or "menu": one run, then exit
+const char* const RunVariable = "ZOVERAV_FRAME_RUN";         // "busy" or a screen: one run, then exit
 const char* const ResultVariable = "ZOVERAV_FRAME_RESULT";   // where that run writes its figures
 
 int RunOne(const std::string& which, const std::string& resultFile)
 {
-    const RunFigures f = which == "busy" ? RunBusyLevel() : which == "menu" ? RunIdleMenu() : RunFigures{};
+    const RunFigures f = which == "busy" ? RunBusyLevel() : RunScreen(which);
     json out{{"frames", f.frames},
              {"cpuSeconds", f.cpuSeconds},
              {"wallSeconds", f.wallSeconds},
              {"peakKilobytes", f.peakKilobytes},
              {"botsAtStart", f.botsAtStart},
              {"botsAtEnd", f.botsAtEnd},
-             {"error", which == "busy" || which == "menu" ? f.error : "no run named " + which}};
+             {"error", f.error}};
     std::ofstream(resultFile) << out.dump() << "\n";
     return out["error"].get<std::string>().empty() ? 0 : 1;
 }
@@ -214,13 +216,23 @@ int main(int argc, char** argv)
     rows.push_back(Figure("busy level: peak memory", busyOk, busy.value("peakKilobytes", 0L) * 1024.0 / 1e6,
                           "%.1f MB", "<= 150 MB", 150));
 
-    std::fprintf(stderr, "running the idle main menu ...\n");
-    const json menu = ChildRun("menu", x.Display(), work);
-    note("idle main menu", menu);
-    rows.push_back(
-        Figure("idle main menu: CPU of one core", menu.value("error", "x").empty(),
-               100 * menu.value("cpuSeconds", 0.0) / std::max(1e-9, menu.value("wallSeconds", 0.0)),
-               "%.1f %%", "<= 15 %", 15));
+    // A still screen, once drawn, only shows again what is on the screen: it costs far less
+    // than a frame drawn.
+    for (const GameScreen& screen : Screens())
+    {
+        std::fprintf(stderr, "running the %s ...\n", screen.name.c_str());
+        const json run = ChildRun(screen.name, x.Display(), work);
+        note(screen.name, run);
+        const bool ok = run.value("error", "x").empty() && run.value("frames", 0) > 0;
+        const double cpu = run.value("cpuSeconds", 0.0);
+        rows.push_back(Figure(screen.name + ": CPU per frame, all threads", ok,
+                              1000 * cpu / std::max(1, run.value("frames", 1)), "%.2f ms",
+                              screen.still ? "<= 1 ms, still" : "<= 5 ms", screen.still ? 1 : 5));
+        if (screen.name == "main menu")
+            rows.push_back(Figure("idle main menu: CPU of one core", ok,
+                                  100 * cpu / std::max(1e-9, run.value("wallSeconds", 0.0)), "%.1f %%",
+                                  "<= 15 %", 15));
+    }
 
     std::fprintf(stderr, "launching the game five times ...\n");
     std::vector<double> launches;
