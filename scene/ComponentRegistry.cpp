@@ -63,7 +63,6 @@ template <typename T> struct Registrator
     }
 };
 
-// One registrator per component class, named after it.
 // One registrator per component class, named after it; kept in the order of the names.
 const Registrator<Animation> AnimationRegistrator("Animation");
 const Registrator<AnimationSequencer> AnimationSequencerRegistrator("AnimationSequencer");

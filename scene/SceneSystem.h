@@ -158,9 +158,8 @@ private:
     // The developer keys (win, lose, spawn, unlock) of an unpaused frame.
     void RunCheatKeys(float dt);
 
-    bool updatingEntities = false;
+    bool updatingEntities = false;         // the current scene's entities are in their update pass
     json settingsAsRead;                   // the settings screen as written after its first update
     bool settingsAsReadDue = false;        // the settings screen is open and not updated yet
-    bool settingsUnwritableSaid = false;   // the settings screen's file could not be written, said once   //
-                                           // the current scene's entities are in their update pass
+    bool settingsUnwritableSaid = false;   // the settings screen's file could not be written, said once
 };

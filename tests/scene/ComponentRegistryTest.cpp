@@ -89,9 +89,9 @@ TEST(ComponentRegistry, EveryGameNameMakesItsOwnClassThatRoundTrips)
                                              "RegistryTestReplaced"};
     // Behaviours whose own name differs from their registered one on purpose.
     const std::map<std::string, std::string> ownNames = {{"BehaviorSceneButton", "SceneChangeButton"}};
-    // Components that read their other keys only once they have a picture.
     // Keys written for the reader's sake and never read back.
     const std::map<std::string, std::string> writtenOnly = {{"BehaviorLadder", "CollideSide"}};
+    // Components that read their other keys only once they have a picture.
     const std::map<std::string, json> readsMoreWith = {
         {"ParticleEmitter", {{"Texture", "White"}}},
         {"PixelGrid", {{"Source", "Nowhere"}, {"palette", "debug"}}}};
