@@ -286,11 +286,9 @@ void SceneSystem::Update(float dt)
         Camera::GetInstance().Update();
         level.Render();
         level.CheckCollisions(scaledDt);
-        RunCheatKeys(scaledDt);
+        CheatKeys::Update();
     }
 }
-
-void SceneSystem::RunCheatKeys(float) { CheatKeys::Update(); }
 
 void SceneSystem::EndFrame()
 {

@@ -155,8 +155,6 @@ private:
     // keeping the rest of the file as it stands; an untouched screen leaves the file as it is,
     // byte for byte.
     void WriteBackSettingsScreen(Scene& overlay);
-    // The developer keys (win, lose, spawn, unlock) of an unpaused frame.
-    void RunCheatKeys(float dt);
 
     bool updatingEntities = false;         // the current scene's entities are in their update pass
     json settingsAsRead;                   // the settings screen as written after its first update
