@@ -27,9 +27,7 @@ void HoldBack(int action, std::string name)
 // Reloads the scene loaded last at the end of this frame.
 void RequestReload()
 {
-    SceneSystem& scenes = SceneSystem::GetInstance();
-    if (scenes.HasCurrentScene())
-        scenes.loadRequested = true;
+    SceneSystem::GetInstance().RequestReload();
     SelectEntity(nullptr);
 }
 

@@ -362,8 +362,9 @@ void SceneSystem::Shutdown()
 
 bool SceneSystem::LoadScene(const std::string& path)
 {
-    assert(!updatingEntities &&
-           "LoadScene deletes the scene whose entities are updating: set loadRequested instead");
+    assert(
+        !updatingEntities &&
+        "LoadScene deletes the scene whose entities are updating: use RequestLoad or RequestReload instead");
     TraceMessage("Scene System: Attempting to load scene from %s", path.c_str());
     // The new scene is read beside the old one, so a file that fails leaves the game as it was.
     auto next = std::make_unique<MainScene>();
@@ -425,6 +426,36 @@ void SceneSystem::FollowCamera(Scene& scene)
     Camera& camera = Camera::GetInstance();
     camera.SetTarget(EnsureCamera(scene));
     camera.Update();
+}
+
+void SceneSystem::RequestReload()
+{
+    if (currentScene)
+        loadRequested = true;
+}
+
+void SceneSystem::RequestLoad(const std::string& path)
+{
+    queuedScenePath = path;
+    queuedLoadRequested = true;
+}
+
+void SceneSystem::OpenConfirm()
+{
+    confirmActive = true;
+    openConfirmRequested = true;
+}
+
+void SceneSystem::CloseConfirm()
+{
+    confirmActive = false;
+    closeConfirmRequested = true;
+}
+
+void SceneSystem::SetGameSpeed(float speed)
+{
+    assert(speed > 0 && "the game speed must be positive: a speed of 0 stops the game for good");
+    gameSpeed = speed;
 }
 
 void SceneSystem::TogglePause(int kind)

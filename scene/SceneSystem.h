@@ -52,11 +52,30 @@ public:
     void EndFrame() override;
     void Shutdown() override;   // deletes every scene and returns to the starting state
 
-    // Replaces the current scene at once; false (current scene kept) when the file fails to load.
-    bool LoadScene(const std::string& path);
+    // Changing scene. LoadScene replaces the current scene at once, so it is for callers outside
+    // the entity update (the game system, the editor's menus). Inside it (a behaviour, a button)
+    // ask with a request: EndFrame carries the requests out, the reload first, once no overlay
+    // stands on top.
+    bool LoadScene(const std::string& path);     // false (current scene kept) when the file fails to load
+    void RequestReload();                        // the scene loaded last, read again; none without a scene
+    void RequestLoad(const std::string& path);   // that scene, after any reload; a later request replaces it
+    bool SceneChangeRequested() const { return loadRequested || queuedLoadRequested; }
+
     // Pauses with that kind's overlay, switches to it from another kind, or resumes when the
     // kind is the one already shown or 0. Takes effect at the end of the frame.
     void TogglePause(int kind);
+    // The confirm screen over whatever is shown, opened or closed at the end of the frame.
+    void OpenConfirm();
+    void CloseConfirm();
+    bool ConfirmShown() const { return confirmActive; }   // open, or opening at the end of the frame
+
+    // The factor on the frame time of the scene update, from the next update on; every scene load
+    // puts 1 back.
+    void SetGameSpeed(float speed);
+    float GameSpeed() const { return gameSpeed; }
+    // Seconds of game time in this level, the paused time left out.
+    float LevelTime() const { return levelTimer; }
+
     static std::string PauseSceneFile(int kind);           // empty for a kind without overlay
     static bool IsOverlayScene(const std::string& path);   // a pause kind's scene or the confirm scene
 

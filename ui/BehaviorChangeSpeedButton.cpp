@@ -32,14 +32,14 @@ void BehaviorChangeSpeedButton::Read(const json& in)
 
 void BehaviorChangeSpeedButton::OnUpdate(float)
 {
-    float& gameSpeed = SceneSystem::GetInstance().gameSpeed;
-    const bool active = gameSpeed == CurrentSpeedState;
+    SceneSystem& scenes = SceneSystem::GetInstance();
+    const bool active = scenes.GameSpeed() == CurrentSpeedState;
     const float shade = active ? ActiveShade : 1.0f;
     TintSprite(Parent, shade, shade, shade);
     if (InputSystem::GetInstance().GetState(Hotkey) == 1)
         TogglePending = true;
     if (!TogglePending)
         return;
-    gameSpeed = active ? 1.0f : CurrentSpeedState;
+    scenes.SetGameSpeed(active ? 1.0f : CurrentSpeedState);
     TogglePending = false;
 }

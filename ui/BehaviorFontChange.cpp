@@ -55,7 +55,7 @@ void BehaviorFontChange::OnUpdate(float)
         RefreshOnce = false;
     }
     if (name == "LevelTime")
-        font->Text = ClockText(SceneSystem::GetInstance().levelTimer);
+        font->Text = ClockText(SceneSystem::GetInstance().LevelTime());
     else if (name == "HowToPlayPageText")
         font->Text = PageText();
     else if (name == "ScreenSizeButtonText")

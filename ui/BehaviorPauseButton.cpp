@@ -112,10 +112,7 @@ void BehaviorPauseButton::Act()
     else if (name == "CreditsButton")
         scenes.TogglePause(SceneSystem::CreditsPause);
     else if (name == "QuitButton")
-    {
-        scenes.confirmActive = true;
-        scenes.openConfirmRequested = true;
-    }
+        scenes.OpenConfirm();
     else if (name == "ResetVolumeButton")
         BehaviorSliderButton::ResetVolumes();
     else if (name == "ConfirmYesButton")
@@ -126,10 +123,7 @@ void BehaviorPauseButton::Act()
             MessagingSystem::GetInstance().Post(MessageType::Window, "shutdown");
     }
     else if (name == "ConfirmNoButton")
-    {
-        scenes.confirmActive = false;
-        scenes.closeConfirmRequested = true;
-    }
+        scenes.CloseConfirm();
     else if (name == "LoadButton")
         MoveTo(LevelLoaderScene);
     else if (name.find("LoadLevelScene") != std::string::npos)

@@ -45,7 +45,7 @@ void BehaviorSceneButton::OnReleased()
     if (!scene || !Parent)
         return;
     if (ReloadCurrent)
-        scenes.loadRequested = true;
+        scenes.RequestReload();
     if (Parent->HasName("NextSceneButton"))
     {
         const int last = LevelList.back();

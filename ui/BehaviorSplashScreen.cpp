@@ -113,9 +113,7 @@ void BehaviorSplashScreen::Advance(int phase)
 
 void BehaviorSplashScreen::RequestMainMenu()
 {
-    SceneSystem& scenes = SceneSystem::GetInstance();
-    scenes.queuedScenePath = SceneSystem::MainMenuScene;
-    scenes.queuedLoadRequested = true;
+    SceneSystem::GetInstance().RequestLoad(SceneSystem::MainMenuScene);
 }
 
 void BehaviorSplashScreen::OnUpdate(float dt)

@@ -307,10 +307,7 @@ RunFigures RunScreen(const std::string& name)
             return true;
         }
         if (route->confirm && frame == openedAt + 2)
-        {
-            scenes.confirmActive = true;
-            scenes.openConfirmRequested = true;
-        }
+            scenes.OpenConfirm();
         if (WallSeconds() < next)
             return true;
         if (const std::string wrong = Standing(*route); !wrong.empty())
