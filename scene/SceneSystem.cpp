@@ -92,7 +92,7 @@ SceneSystem& SceneSystem::GetInstance()
 
 bool SceneSystem::SamePath(const std::string& a, const std::string& b) { return Folded(a) == Folded(b); }
 
-std::string SceneSystem::PauseSceneFile(int kind)
+std::string SceneSystem::PauseSceneFile(PauseKind kind)
 {
     static const char* const files[] = {
         "",
@@ -124,7 +124,7 @@ bool SceneSystem::Init()
 bool SceneSystem::IsOverlayScene(const std::string& path)
 {
     for (int kind = MenuPause; kind <= CreditsPause; ++kind)
-        if (SamePath(path, PauseSceneFile(kind)))
+        if (SamePath(path, PauseSceneFile(static_cast<PauseKind>(kind))))
             return true;
     return SamePath(path, ConfirmScene);
 }
@@ -458,7 +458,7 @@ void SceneSystem::SetGameSpeed(float speed)
     gameSpeed = speed;
 }
 
-void SceneSystem::TogglePause(int kind)
+void SceneSystem::TogglePause(PauseKind kind)
 {
     assert(kind >= NotPaused && kind <= CreditsPause && "TogglePause takes a pause kind from 0 to 7");
     // Nothing to pause without a scene, and the pause menu itself is never paused over.
@@ -466,7 +466,7 @@ void SceneSystem::TogglePause(int kind)
         return;
     if (kind != NotPaused && pauseKind == NotPaused && levelTimerRunning && !levelTimerHalted)
         levelTimerHalted = true;
-    const int previous = pauseKind;
+    const PauseKind previous = pauseKind;
     pauseKind = kind == previous ? NotPaused : kind;
     if (kind != NotPaused && kind != previous)
         openPauseRequested = true;

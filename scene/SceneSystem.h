@@ -63,7 +63,7 @@ public:
 
     // Pauses with that kind's overlay, switches to it from another kind, or resumes when the
     // kind is the one already shown or 0. Takes effect at the end of the frame.
-    void TogglePause(int kind);
+    void TogglePause(PauseKind kind);
     // The confirm screen over whatever is shown, opened or closed at the end of the frame.
     void OpenConfirm();
     void CloseConfirm();
@@ -76,7 +76,7 @@ public:
     // Seconds of game time in this level, the paused time left out.
     float LevelTime() const { return levelTimer; }
 
-    static std::string PauseSceneFile(int kind);           // empty for a kind without overlay
+    static std::string PauseSceneFile(PauseKind kind);     // empty for a kind without overlay
     static bool IsOverlayScene(const std::string& path);   // a pause kind's scene or the confirm scene
 
     // Run by EndFrame.
@@ -134,7 +134,7 @@ public:
     std::vector<std::string> sceneFiles;
     std::unique_ptr<MainScene> confirmOverlay;
     bool loadRequested = false;
-    int pauseKind = NotPaused;
+    PauseKind pauseKind = NotPaused;
     bool openPauseRequested = false;
     bool closePauseRequested = false;
     bool confirmActive = false;

@@ -188,7 +188,7 @@ struct Route
 {
     GameScreen screen;
     const char* scene = nullptr;
-    int pause = SceneSystem::NotPaused;
+    SceneSystem::PauseKind pause = SceneSystem::NotPaused;
     bool confirm = false, editor = false;
 };
 

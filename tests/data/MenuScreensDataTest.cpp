@@ -29,7 +29,7 @@ SceneSystem& Scenes() { return SceneSystem::GetInstance(); }
 class MenuScreensDataTest : public testing::Test
 {
 protected:
-    void Open(const std::string& scene, int kind)
+    void Open(const std::string& scene, SceneSystem::PauseKind kind)
     {
         ASSERT_TRUE(Scenes().LoadScene(scene));
         flow.Frame();

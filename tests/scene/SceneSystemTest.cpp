@@ -245,29 +245,30 @@ TEST_F(SceneSystemTest, PauseKindsOpenSwitchAndResume)
 {
     struct Case
     {
-        int paused;   // kind shown before the toggle
-        int toggle;
-        int kind;   // kind afterwards
+        SceneSystem::PauseKind paused;   // kind shown before the toggle
+        SceneSystem::PauseKind toggle;
+        SceneSystem::PauseKind kind;   // kind afterwards
         const char* overlay;
     };
+    using S = SceneSystem;
     const Case cases[] = {
-        {0, 1, 1, "Data/Scenes/PauseMenuScene.json"},
-        {0, 2, 2, "Data/Scenes/PauseNoMenuScene.json"},
-        {0, 4, 4, "Data/Scenes/WinScene.json"},
-        {0, 5, 5, "Data/Scenes/LoseScene.json"},
-        {0, 6, 6, "Data/Scenes/HowToPlayScene.json"},
-        {0, 7, 7, "Data/Scenes/CreditsScene.json"},
-        {3, 3, 0, "none"},
-        {1, 3, 3, "Data/Scenes/SettingMenuScene.json"},
-        {3, 1, 1, "Data/Scenes/PauseMenuScene.json"},
-        {2, 0, 0, "none"},
-        {0, 0, 0, "none"},
+        {S::NotPaused, S::MenuPause, S::MenuPause, "Data/Scenes/PauseMenuScene.json"},
+        {S::NotPaused, S::NoMenuPause, S::NoMenuPause, "Data/Scenes/PauseNoMenuScene.json"},
+        {S::NotPaused, S::WinPause, S::WinPause, "Data/Scenes/WinScene.json"},
+        {S::NotPaused, S::LosePause, S::LosePause, "Data/Scenes/LoseScene.json"},
+        {S::NotPaused, S::HowToPlayPause, S::HowToPlayPause, "Data/Scenes/HowToPlayScene.json"},
+        {S::NotPaused, S::CreditsPause, S::CreditsPause, "Data/Scenes/CreditsScene.json"},
+        {S::SettingsPause, S::SettingsPause, S::NotPaused, "none"},
+        {S::MenuPause, S::SettingsPause, S::SettingsPause, "Data/Scenes/SettingMenuScene.json"},
+        {S::SettingsPause, S::MenuPause, S::MenuPause, "Data/Scenes/PauseMenuScene.json"},
+        {S::NoMenuPause, S::NotPaused, S::NotPaused, "none"},
+        {S::NotPaused, S::NotPaused, S::NotPaused, "none"},
     };
     for (const Case& c : cases)
     {
         Load(Level1);
         flow.Frame();
-        if (c.paused)
+        if (c.paused != S::NotPaused)
         {
             Scenes().TogglePause(c.paused);
             flow.Frame();

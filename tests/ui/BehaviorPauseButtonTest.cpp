@@ -52,7 +52,7 @@ protected:
         Scenes().EndFrame();
         MessagingSystem::GetInstance().EndFrame();
     }
-    void Paused(int kind)
+    void Paused(SceneSystem::PauseKind kind)
     {
         Scenes().TogglePause(kind);
         Scenes().EndFrame();
@@ -68,11 +68,11 @@ TEST_F(BehaviorPauseButtonTest, EveryNameHasItsAction)
     struct Case
     {
         const char* scene;
-        int pausedWith;   // pause kind open before the click
+        SceneSystem::PauseKind pausedWith;   // pause kind open before the click
         const char* name;
         std::function<bool(const Case&, const std::vector<std::string>&)> done;
     };
-    const auto kind = [](int k) {
+    const auto kind = [](SceneSystem::PauseKind k) {
         return [k](const Case&, const std::vector<std::string>&) { return Scenes().pauseKind == k; };
     };
     const auto next = [](const char* scene) {
@@ -91,34 +91,35 @@ TEST_F(BehaviorPauseButtonTest, EveryNameHasItsAction)
     };
     const char* level = "Data/Scenes/LevelScene1.json";
     const char* menu = "Data/Scenes/MainMenuScene.json";
+    using S = SceneSystem;
     const Case cases[] = {
-        {level, 0, "PauseButton", kind(2)},
-        {level, 2, "PauseButton", kind(0)},
-        {menu, 3, "ResumeButton", kind(0)},
-        {level, 3, "ResumeButton", kind(1)},
-        {level, 1, "ResumeButton", kind(0)},
-        {menu, 0, "SettingButton", kind(3)},
-        {menu, 0, "CreditsButton", kind(7)},
-        {level, 1, "HowToPlayButton", kind(6)},
-        {menu, 0, "QuitButton",
+        {level, S::NotPaused, "PauseButton", kind(S::NoMenuPause)},
+        {level, S::NoMenuPause, "PauseButton", kind(S::NotPaused)},
+        {menu, S::SettingsPause, "ResumeButton", kind(S::NotPaused)},
+        {level, S::SettingsPause, "ResumeButton", kind(S::MenuPause)},
+        {level, S::MenuPause, "ResumeButton", kind(S::NotPaused)},
+        {menu, S::NotPaused, "SettingButton", kind(S::SettingsPause)},
+        {menu, S::NotPaused, "CreditsButton", kind(S::CreditsPause)},
+        {level, S::MenuPause, "HowToPlayButton", kind(S::HowToPlayPause)},
+        {menu, S::NotPaused, "QuitButton",
          [](const Case&, const std::vector<std::string>&) {
              return Scenes().confirmActive && Scenes().ConfirmOverlay() != nullptr;
          }},
-        {menu, 0, "ConfirmYesButton", posted("shutdown")},
-        {level, 1, "ConfirmYesButton", next("Data/Scenes/MainMenuScene.json")},
-        {menu, 0, "LoadButton", next("Data/Scenes/LevelLoaderScene.json")},
-        {menu, 0, "LoadLevelScene1Button", next("Data/Scenes/LevelScene1.json")},
-        {menu, 0, "LoadLevelScene3Button", nothing},   // locked
-        {menu, 0, "LoadLevelSceneButton", nothing},
-        {menu, 0, "LoadLevelScene1HowToPlayButton", next("Data/Scenes/LevelScene1HowToPlay.json")},
-        {menu, 0, "ScreenSizeButton", posted("fullscreen")},
-        {menu, 3, "ResetVolumeButton", kind(3)},
+        {menu, S::NotPaused, "ConfirmYesButton", posted("shutdown")},
+        {level, S::MenuPause, "ConfirmYesButton", next("Data/Scenes/MainMenuScene.json")},
+        {menu, S::NotPaused, "LoadButton", next("Data/Scenes/LevelLoaderScene.json")},
+        {menu, S::NotPaused, "LoadLevelScene1Button", next("Data/Scenes/LevelScene1.json")},
+        {menu, S::NotPaused, "LoadLevelScene3Button", nothing},   // locked
+        {menu, S::NotPaused, "LoadLevelSceneButton", nothing},
+        {menu, S::NotPaused, "LoadLevelScene1HowToPlayButton", next("Data/Scenes/LevelScene1HowToPlay.json")},
+        {menu, S::NotPaused, "ScreenSizeButton", posted("fullscreen")},
+        {menu, S::SettingsPause, "ResetVolumeButton", kind(S::SettingsPause)},
     };
     for (const Case& c : cases)
     {
         ASSERT_TRUE(Scenes().LoadScene(c.scene));
         Scenes().EndFrame();
-        if (c.pausedWith)
+        if (c.pausedWith != S::NotPaused)
             Paused(c.pausedWith);
         windowCommands.clear();
         TraceCapture trace;
