@@ -60,7 +60,7 @@ void BehaviorSplashScreen::Read(const json& in)
     ReadKey(in, "GameLogoDisplayDuration", GameLogoDisplayDuration);
     VostrelDisplayDuration = std::max(VostrelDisplayDuration, MinimumDisplay);
     FMODDisplayDuration = std::max(FMODDisplayDuration, MinimumDisplay);
-    Phase = 0;
+    Phase = SplashPhase::MakerLogo;
     PhaseTime = 0;
     Skipped = false;
     Countdown = 0;
@@ -69,7 +69,7 @@ void BehaviorSplashScreen::Read(const json& in)
 
 void BehaviorSplashScreen::OnInit()
 {
-    Phase = 0;
+    Phase = SplashPhase::MakerLogo;
     PhaseTime = 0;
     Countdown = 0;
     Done = false;
@@ -105,7 +105,7 @@ void BehaviorSplashScreen::StopAll()
 
 void BehaviorSplashScreen::Scroll(Entity* entity) { SetVelocity(entity, {0, TitleScrollSpeed, 0}); }
 
-void BehaviorSplashScreen::Advance(int phase)
+void BehaviorSplashScreen::Advance(SplashPhase phase)
 {
     Phase = phase;
     PhaseTime = 0;
@@ -133,17 +133,16 @@ void BehaviorSplashScreen::OnUpdate(float dt)
 
     switch (Phase)
     {
-    case 0:   // the maker's logo alone
+    case SplashPhase::MakerLogo:
         PhaseTime += dt;
         if (PhaseTime >= VostrelDisplayDuration)
         {
             Scroll(VostrelLogo);
             Scroll(FMODLogo);
-            Advance(1);
+            Advance(SplashPhase::SoundCredit);
         }
         break;
-    case 1:   // the sound credit rises, stands, and rises on
-    {
+    case SplashPhase::SoundCredit: {
         Transform* logo = TransformOf(FMODLogo);
         if (!logo)
             break;
@@ -162,37 +161,36 @@ void BehaviorSplashScreen::OnUpdate(float dt)
                 Scroll(GameTitle);
             if (StandsStill(PresentsText))
                 Scroll(PresentsText);
-            Advance(2);
+            Advance(SplashPhase::TitleArrives);
         }
         break;
     }
-    case 2:   // the title arrives
-    {
+    case SplashPhase::TitleArrives: {
         Transform* title = TransformOf(GameTitle);
         if (!title || title->Translation.y < 0)
             break;
         SetHeight(GameTitle, 0);
         SetHeight(PresentsText, -2.0f);
         StopAll();
-        Advance(3);
+        Advance(SplashPhase::TitleStands);
         break;
     }
-    case 3:   // the title stands
+    case SplashPhase::TitleStands:
         PhaseTime += dt;
         if (PhaseTime >= TitleHold)
         {
             Place(GameTitle, {0, -12.0f, 4.0f});
             Place(PresentsText, {-2.0f, -14.0f, 4.0f});
             Place(GameLogo, {0, 0, 4.0f});
-            Advance(4);
+            Advance(SplashPhase::GameLogo);
         }
         break;
-    case 4:   // the game logo stands
+    case SplashPhase::GameLogo:
         PhaseTime += dt;
         if (PhaseTime >= LogoHold)
-            Advance(5);
+            Advance(SplashPhase::Leave);
         break;
-    case 5:   // leave
+    case SplashPhase::Leave:
         if (Done)
             break;
         if (Countdown == 0)
@@ -203,8 +201,6 @@ void BehaviorSplashScreen::OnUpdate(float dt)
             Done = true;
             RequestMainMenu();
         }
-        break;
-    default:
         break;
     }
 }

@@ -20,12 +20,23 @@ public:
     void OnUpdate(float dt) override;
     void OnExit() override;
 
+    // The steps of the sequence, in their order.
+    enum class SplashPhase
+    {
+        MakerLogo,      // the maker's logo alone
+        SoundCredit,    // the sound credit rises, stands, and rises on
+        TitleArrives,   // the title and its presents line scroll up
+        TitleStands,    // the title stands
+        GameLogo,       // the game logo stands
+        Leave,          // a last wait, then the main menu
+    };
+
     static constexpr float MinimumDisplay = 2.0f;
     static constexpr float TitleHold = 2.5f;               // the title stands this long
     static constexpr float LogoHold = 4.0f;                // then the game logo
     static constexpr float CountdownStep = 1.0f / 60.0f;   // per update, whatever the frame time
 
-    int Phase = 0;
+    SplashPhase Phase = SplashPhase::MakerLogo;
     float PhaseTime = 0;
     float VostrelDisplayDuration = MinimumDisplay;
     float FMODDisplayDuration = MinimumDisplay;
@@ -44,6 +55,6 @@ public:
 private:
     void StopAll();
     void Scroll(Entity* entity);
-    void Advance(int phase);
+    void Advance(SplashPhase phase);
     void RequestMainMenu();
 };

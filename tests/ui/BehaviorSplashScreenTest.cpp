@@ -20,6 +20,7 @@ constexpr const char* Splash = "Data/Scenes/SplashScreen.json";
 constexpr const char* Menu = "Data/Scenes/MainMenuScene.json";
 
 SceneSystem& Scenes() { return SceneSystem::GetInstance(); }
+using Phase = BehaviorSplashScreen::SplashPhase;
 
 class BehaviorSplashScreenTest : public testing::Test
 {
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(BehaviorSplashScreenTest, TheStepsRunInOrderWithTheirTimesAndPlacements)
 {
-    std::map<int, int> framesIn;   // frames spent in each step
+    std::map<Phase, int> framesIn;   // frames spent in each step
     int frames = 0;
     bool titleSeenRising = false, creditHeld = false;
     while (flow.Current() == Splash && frames < 2000)
@@ -46,18 +47,19 @@ TEST_F(BehaviorSplashScreenTest, TheStepsRunInOrderWithTheirTimesAndPlacements)
         BehaviorSplashScreen* director = Director();
         if (director)
             ++framesIn[director->Phase];   // the step this frame's update runs in
-        if (director && director->Phase == 1 && At("FMODLogo").y == 0 && Rise("FMODLogo") == 0)
+        if (director && director->Phase == Phase::SoundCredit && At("FMODLogo").y == 0 &&
+            Rise("FMODLogo") == 0)
             creditHeld = true;
-        if (director && director->Phase == 2)
+        if (director && director->Phase == Phase::TitleArrives)
             titleSeenRising |= Rise("GameTitle") == 2.0f;
-        if (director && director->Phase == 3 && framesIn[3] == 1)
+        if (director && director->Phase == Phase::TitleStands && framesIn[Phase::TitleStands] == 1)
         {
             EXPECT_EQ(At("GameTitle").y, 0);
             EXPECT_EQ(At("PresentsText").y, -2.0f);
             EXPECT_EQ(Rise("GameTitle"), 0);
             EXPECT_EQ(Rise("VostrelLogo"), 0);
         }
-        if (director && director->Phase == 4 && framesIn[4] == 1)
+        if (director && director->Phase == Phase::GameLogo && framesIn[Phase::GameLogo] == 1)
         {
             EXPECT_EQ(At("GameLogo").y, 0);
             EXPECT_EQ(At("GameLogo").z, 4.0f);
@@ -69,12 +71,13 @@ TEST_F(BehaviorSplashScreenTest, TheStepsRunInOrderWithTheirTimesAndPlacements)
     }
     EXPECT_EQ(flow.Current(), Menu);
     // The maker's logo stands its minimum of 2 s although the file asks for 0.5.
-    EXPECT_EQ(framesIn[0], 16);
+    EXPECT_EQ(framesIn[Phase::MakerLogo], 16);
     EXPECT_TRUE(creditHeld);
     EXPECT_TRUE(titleSeenRising);
-    EXPECT_EQ(framesIn[3], 20);   // 2.5 s
-    EXPECT_EQ(framesIn[4], 32);   // 4 s
-    EXPECT_EQ(framesIn[5], 30);   // the last half second counts 1/60 per update, whatever the frame time
+    EXPECT_EQ(framesIn[Phase::TitleStands], 20);   // 2.5 s
+    EXPECT_EQ(framesIn[Phase::GameLogo], 32);      // 4 s
+    EXPECT_EQ(framesIn[Phase::Leave],
+              30);   // the last half second counts 1/60 per update, whatever the frame time
 }
 
 TEST_F(BehaviorSplashScreenTest, SkipInputsPressedThisFrameGoToTheMainMenu)
@@ -103,7 +106,7 @@ TEST_F(BehaviorSplashScreenTest, AFrozenFrameAdvancesNothing)
     flow.Frame(Dt);
     for (int i = 0; i < 100; ++i)
         flow.Frame(0);
-    EXPECT_EQ(Director()->Phase, 0);
+    EXPECT_EQ(Director()->Phase, Phase::MakerLogo);
     EXPECT_EQ(Director()->PhaseTime, Dt);
 }
 
@@ -112,15 +115,15 @@ TEST_F(BehaviorSplashScreenTest, ATitleAlreadyMovingKeepsItsSpeedAndTheMenuIsAsk
     flow.Frame(Dt);
     BehaviorSplashScreen* director = Director();
     flow.Find("GameTitle")->GetComponent<Physics>()->Velocity.y = 5;
-    director->Phase = 1;
+    director->Phase = Phase::SoundCredit;
     director->PhaseTime = director->FMODDisplayDuration;
     flow.Find("FMODLogo")->GetComponent<Transform>()->Translation.y = 1.5f;
     flow.Frame(Dt);
-    EXPECT_EQ(director->Phase, 2);
+    EXPECT_EQ(director->Phase, Phase::TitleArrives);
     EXPECT_EQ(Rise("GameTitle"), 5);
     EXPECT_EQ(Rise("PresentsText"), 2);
 
-    director->Phase = 5;
+    director->Phase = Phase::Leave;
     director->Done = true;
     flow.Frame(Dt);
     EXPECT_FALSE(Scenes().queuedLoadRequested);
@@ -130,14 +133,14 @@ TEST_F(BehaviorSplashScreenTest, ATitleAlreadyMovingKeepsItsSpeedAndTheMenuIsAsk
 TEST(BehaviorSplashScreen, ReadRaisesShortDisplaysAndWritesItsFourKeys)
 {
     BehaviorSplashScreen splash;
-    splash.Phase = 3;
+    splash.Phase = Phase::TitleStands;
     splash.Done = true;
     splash.Read(
         json::parse(R"({"VostrelDisplayDuration": 0.5, "FMODDisplayDuration": 3.5, "TitleScrollSpeed": 4})"));
     EXPECT_EQ(splash.VostrelDisplayDuration, 2.0f);
     EXPECT_EQ(splash.FMODDisplayDuration, 3.5f);
     EXPECT_EQ(splash.TitleScrollSpeed, 4.0f);
-    EXPECT_EQ(splash.Phase, 0);
+    EXPECT_EQ(splash.Phase, Phase::MakerLogo);
     EXPECT_FALSE(splash.Done);
     json saved;
     splash.Write(saved);
