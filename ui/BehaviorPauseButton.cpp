@@ -10,6 +10,8 @@
 #include "ui/BehaviorLevelSelectTint.h"
 #include "ui/BehaviorSliderButton.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr const char* LevelLoaderScene = "Data/Scenes/LevelLoaderScene.json";
@@ -32,6 +34,71 @@ std::string LevelButtonScene(const std::string& name)
     const std::string stem = name.substr(0, name.find("Button"));
     return stem.size() > 4 ? "Data/Scenes/" + stem.substr(4) + ".json" : "";
 }
+
+// A level button's level when it is unlocked; a locked one only sounds so.
+void LoadLevel(const std::string& buttonName)
+{
+    const std::string level = LevelButtonScene(buttonName);
+    if (!level.empty() && IsLevelUnlocked(BehaviorLevelSelectTint::LevelNumberOf(level)))
+        MoveTo(level);
+    else
+        AudioPlayer::GetInstance()->PlaySound("Locked", false, 1.0f);
+}
+
+void TogglePause(SceneSystem::PauseKind kind) { SceneSystem::GetInstance().TogglePause(kind); }
+
+// At the main menu the overlay closes; elsewhere the pause menu comes back (or closes when it is
+// the one shown).
+void Resume()
+{
+    const Scene* scene = SceneSystem::GetInstance().CurrentScene();
+    const bool atMainMenu = scene && SceneSystem::SamePath(scene->SceneFile, SceneSystem::MainMenuScene);
+    TogglePause(atMainMenu ? SceneSystem::NotPaused : SceneSystem::MenuPause);
+}
+
+// In a paused level back to the main menu; elsewhere the game ends.
+void ConfirmYes()
+{
+    if (SceneSystem::GetInstance().pauseKind != SceneSystem::NotPaused)
+        MoveTo(SceneSystem::MainMenuScene);
+    else
+        MessagingSystem::GetInstance().Post(MessageType::Window, "shutdown");
+}
+
+// Turns to the page after or before the shown one, when there is such a page.
+void TurnPage(bool forward)
+{
+    using Pages = BehaviorHowToPlayDisplayer;
+    const bool exists = forward ? Pages::CurrentPage + 1 < Pages::PageCount
+                                : Pages::CurrentPage > 0 && Pages::CurrentPage <= Pages::PageCount;
+    if (!exists)
+        return;
+    Pages::CurrentPage = forward ? Pages::CurrentPage + 1 : Pages::CurrentPage - 1;
+    Pages::Changed = true;
+}
+
+// The buttons known by their exact name. Names not listed are tried as level buttons
+// ("LoadLevelScene..."), then as how-to-play actions ("...HowToPlay...Button").
+struct NamedAction
+{
+    const char* name;
+    void (*act)();
+};
+constexpr NamedAction ActionsByName[] = {
+    {"PauseButton", [] { TogglePause(SceneSystem::NoMenuPause); }},
+    {"ResumeButton", Resume},
+    {"SettingButton", [] { TogglePause(SceneSystem::SettingsPause); }},
+    {"CreditsButton", [] { TogglePause(SceneSystem::CreditsPause); }},
+    {"HowToPlayButton", [] { TogglePause(SceneSystem::HowToPlayPause); }},
+    {"QuitButton", [] { SceneSystem::GetInstance().OpenConfirm(); }},
+    {"ConfirmYesButton", ConfirmYes},
+    {"ConfirmNoButton", [] { SceneSystem::GetInstance().CloseConfirm(); }},
+    {"ResetVolumeButton", BehaviorSliderButton::ResetVolumes},
+    {"LoadButton", [] { MoveTo(LevelLoaderScene); }},
+    {"ScreenSizeButton", [] { MessagingSystem::GetInstance().Post(MessageType::Window, "fullscreen"); }},
+    {"HowToPlayLeftButton", [] { TurnPage(false); }},
+    {"HowToPlayRightButton", [] { TurnPage(true); }},
+};
 }   // namespace
 
 void BehaviorPauseButton::Write(json& out) const
@@ -95,67 +162,15 @@ void BehaviorPauseButton::OnUpdate(float)
 
 void BehaviorPauseButton::Act()
 {
-    using Pages = BehaviorHowToPlayDisplayer;
-    SceneSystem& scenes = SceneSystem::GetInstance();
     const std::string& name = Parent->Name;
-    const Scene* scene = scenes.CurrentScene();
-
-    if (name == "PauseButton")
-        scenes.TogglePause(SceneSystem::NoMenuPause);
-    else if (name == "ResumeButton")
-    {
-        const bool atMainMenu = scene && SceneSystem::SamePath(scene->SceneFile, SceneSystem::MainMenuScene);
-        scenes.TogglePause(atMainMenu ? SceneSystem::NotPaused : SceneSystem::MenuPause);
-    }
-    else if (name == "SettingButton")
-        scenes.TogglePause(SceneSystem::SettingsPause);
-    else if (name == "CreditsButton")
-        scenes.TogglePause(SceneSystem::CreditsPause);
-    else if (name == "QuitButton")
-        scenes.OpenConfirm();
-    else if (name == "ResetVolumeButton")
-        BehaviorSliderButton::ResetVolumes();
-    else if (name == "ConfirmYesButton")
-    {
-        if (scenes.pauseKind != SceneSystem::NotPaused)
-            MoveTo(SceneSystem::MainMenuScene);
-        else
-            MessagingSystem::GetInstance().Post(MessageType::Window, "shutdown");
-    }
-    else if (name == "ConfirmNoButton")
-        scenes.CloseConfirm();
-    else if (name == "LoadButton")
-        MoveTo(LevelLoaderScene);
+    const auto exact = std::find_if(std::begin(ActionsByName), std::end(ActionsByName),
+                                    [&name](const NamedAction& action) { return name == action.name; });
+    if (exact != std::end(ActionsByName))
+        exact->act();
     else if (name.find("LoadLevelScene") != std::string::npos)
-    {
-        const std::string level = LevelButtonScene(name);
-        if (!level.empty() && IsLevelUnlocked(BehaviorLevelSelectTint::LevelNumberOf(level)))
-            MoveTo(level);
-        else
-            AudioPlayer::GetInstance()->PlaySound("Locked", false, 1.0f);
-    }
-    else if (name == "ScreenSizeButton")
-        MessagingSystem::GetInstance().Post(MessageType::Window, "fullscreen");
-    else if (name == "HowToPlayLeftButton")
-    {
-        if (Pages::CurrentPage - 1 < Pages::PageCount)
-        {
-            --Pages::CurrentPage;
-            Pages::Changed = true;
-        }
-    }
-    else if (name == "HowToPlayRightButton")
-    {
-        if (Pages::CurrentPage + 1 < Pages::PageCount)
-        {
-            ++Pages::CurrentPage;
-            Pages::Changed = true;
-        }
-    }
-    else if (name == "HowToPlayButton")
-        scenes.TogglePause(SceneSystem::HowToPlayPause);
+        LoadLevel(name);
     else if (name.find("HowToPlay") != std::string::npos && name.size() > 6)
-        Pages::SetCurrentAction(name.substr(0, name.size() - 6));
+        BehaviorHowToPlayDisplayer::SetCurrentAction(name.substr(0, name.size() - 6));
     else
         TraceMessage("BehaviorPauseButton: Unknown button name %s", name.c_str());
 }
