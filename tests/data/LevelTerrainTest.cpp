@@ -7,9 +7,11 @@
 #include "graphics/Image.h"
 #include "tests/common/TraceCapture.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -51,4 +53,52 @@ TEST(LevelTerrain, EveryPaintedColourIsAMaterialOfItsPalette)
                           << " cells) is no material of " << palette;
     }
     EXPECT_GT(pictures, 0);
+}
+
+// A material that kills must not pass for the ground beside it: wherever a lethal cell touches a
+// safe one in a level's picture, their colours stand well apart (as the water, spikes, acid and
+// lava of the levels do from their rock), so a player sees the danger before a bot walks in.
+TEST(LevelTerrain, LethalCellsStandApartFromTheSafeTerrainTheyTouch)
+{
+    constexpr double MinDistance = 90;   // between two RGB colours, 0 to 255 a channel
+    const auto distance = [](uint32_t a, uint32_t b) {
+        double sum = 0;
+        for (int shift : {24, 16, 8})
+        {
+            const double d = double(a >> shift & 0xFF) - double(b >> shift & 0xFF);
+            sum += d * d;
+        }
+        return std::sqrt(sum);
+    };
+    for (int level = 1; fs::exists(DataRoot() + "/Levels/Level" + std::to_string(level) + ".png"); ++level)
+    {
+        const std::string source = "Level" + std::to_string(level);
+        SCOPED_TRACE(source);
+        PixelGrid grid;
+        grid.Read({{"Source", source}, {"palette", source}});
+        ASSERT_GT(grid.Width, 0);
+        int lethalCells = 0;
+        std::map<std::pair<uint32_t, uint32_t>, int> tooClose;   // lethal, safe colour -> borders
+        for (int y = 0; y < grid.Height; ++y)
+            for (int x = 0; x < grid.Width; ++x)
+            {
+                const PixelGrid::Material& own = grid.MaterialAt(x, y);
+                if (!own.lethal)
+                    continue;
+                ++lethalCells;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                {
+                    const uint8_t next = grid.GetCell(x + dx, y + dy);
+                    const PixelGrid::Material& other = grid.MaterialTable[next];
+                    if (next != PixelGrid::Empty && !other.lethal &&
+                        distance(own.colour, other.colour) < MinDistance)
+                        ++tooClose[{own.colour, other.colour}];
+                }
+            }
+        EXPECT_GT(lethalCells, 0) << "every level has a danger to avoid";
+        for (const auto& [pair, borders] : tooClose)
+            ADD_FAILURE() << std::hex << "lethal 0x" << pair.first << " beside safe 0x" << pair.second
+                          << std::dec << " (" << borders << " borders) is only "
+                          << distance(pair.first, pair.second) << " apart";
+    }
 }

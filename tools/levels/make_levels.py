@@ -291,8 +291,10 @@ def level2():
                 texture=[("speckle", 0.25, 1), ("speckle", 0.10, 2)])
     rock = Kind("Sandstone", [(150, 70, 64, 255), (128, 58, 56, 255), (170, 88, 76, 255)], True, False,
                 texture=[("strata", 5, 1), ("speckle", 0.10, 2)])
-    quick = Kind("Quicksand", [(120, 96, 40, 255), (142, 114, 52, 255)], False, False, True,
-                 texture=[("speckle", 0.3, 1)])
+    # Quicksand must not pass for the rock and shadow around it: a sickly green mire with pale
+    # ripples and dark bubbles, where the earth is red and brown.
+    quick = Kind("Quicksand", [(140, 176, 36, 255), (184, 206, 72, 255), (96, 140, 30, 255)],
+                 False, False, True, texture=[("strata", 3, 1), ("speckle", 0.12, 2)])
     river = Kind("River", [(70, 90, 150, 255), (96, 120, 180, 255)], False, False, True,
                  texture=[("speckle", 0.2, 1)])
     # The dark inside of the cave: scenery the bots walk through.
@@ -317,7 +319,7 @@ def level2():
                  t, spawner=(16, 68), exit_at=(100, 36), bots=10, dead_max=3, exit_max=7,
                  jobs=["Digger"],
                  hints=["Press 2 (DIG), then click a bot:",
-                        "it digs straight down through sand."])
+                        "it digs through sand. Green mire kills!"])
 
 
 def level3():
