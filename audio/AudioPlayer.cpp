@@ -71,12 +71,16 @@ void AudioPlayer::StopSound(const std::string& name)
         }
 }
 
-void AudioPlayer::StopAll()
+void AudioPlayer::StopGroups(std::initializer_list<Sound::ChannelGroup*> groups)
 {
-    for (Sound::ChannelGroup* group : {MusicGroup, SfxGroup, UiGroup, MasterGroup})
+    for (Sound::ChannelGroup* group : groups)
         if (group)
             SoundOk(group->Stop(), "stop group " + group->GetName());
 }
+
+void AudioPlayer::StopAll() { StopGroups({MusicGroup, SfxGroup, UiGroup, MasterGroup}); }
+
+void AudioPlayer::StopEffects() { StopGroups({SfxGroup, UiGroup}); }
 
 bool AudioPlayer::IsPaused(const std::string& name)
 {

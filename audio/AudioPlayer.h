@@ -8,6 +8,7 @@
 #include "audio/sound/System.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ public:
     void PlaySound(std::string name, bool paused, float volume);   // volume 1 is full
     void StopSound(const std::string& name);   // the latest channel of every entry of that name
     void StopAll();                            // every channel of the four groups
+    void StopEffects();                        // every channel of the effects and interface groups
     bool IsPaused(const std::string& name);
 
     // PlaySound that hands back the channel it started; a null handle when nothing played.
@@ -46,6 +48,7 @@ public:
 private:
     AudioPlayer() { CopyHandles(); }
     Sound::ChannelGroup* GroupFor(int bus) const;
+    void StopGroups(std::initializer_list<Sound::ChannelGroup*> groups);   // the null ones skipped
 
     Listener listener;
 };

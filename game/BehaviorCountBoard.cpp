@@ -100,7 +100,9 @@ void BehaviorCountBoard::OnUpdate(float)
     const bool won = verdict == Verdict::Won;
     if (won)
         TraceMessage("WIN CONDITION: Exit monkeys (%d) reached max (%d)", ExitedCount, ExitMax);
-    AudioPlayer::GetInstance()->StopAll();
+    // The jingle sounds over the level's song, which plays on beneath the panel as beneath every
+    // overlay; only the effects still ringing are cut.
+    AudioPlayer::GetInstance()->StopEffects();
     AudioPlayer::GetInstance()->PlaySound(won ? "Cheer" : "Trombone", false, 1.0f);
     if (won)
         UnlockNextLevel();   // lays the win screen over the level

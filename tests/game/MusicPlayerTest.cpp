@@ -1,12 +1,15 @@
 // The music player: its saved form, and its song's life across scene changes, zero frame
-// times and other players of the same song.
+// times, other players of the same song and the level's verdict.
 #include "game/MusicPlayer.h"
 #include "audio/AudioPlayer.h"
 #include "audio/AudioSystem.h"
+#include "game/BehaviorCountBoard.h"
 #include "scene/ComponentRegistry.h"
 #include "scene/Entity.h"
 #include "scene/EntityList.h"
+#include "scene/SceneSystem.h"
 #include "tests/audio/OfflineAudioTest.h"
+#include "tests/common/LevelFixture.h"
 #include "tests/common/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -265,4 +268,55 @@ TEST_F(MusicPlayerTest, NoSongOrAnUnknownSongPlaysNothingQuietly)
     EXPECT_EQ(requests, std::vector<std::string>{"NotASong"}) << "an empty name asks for nothing";
     EXPECT_TRUE(AudioSystem::GetInstance().PlayingChannels.empty());
     EXPECT_FALSE(trace.Contains("AUDIO")) << trace.All();
+}
+
+// The win and lose panels lie over a frozen level, and the level's song goes on beneath them as
+// beneath every overlay: the verdict cuts only the effects still ringing and sounds its jingle.
+TEST_F(MusicPlayerTest, TheLevelsSongPlaysOnBeneathTheWinAndLosePanels)
+{
+    const struct
+    {
+        const char* verdict;
+        int dead, exited;
+        SceneSystem::PauseKind panel;
+        const char* jingle;
+    } cases[] = {{"won", 0, 5, SceneSystem::WinPause, "Cheer"},
+                 {"lost", 6, 0, SceneSystem::LosePause, "Trombone"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.verdict);
+        LevelFixture level;
+        level.Add({{"Name", "Spawner"},
+                   {"Components", {{{"Type", "BehaviorSpawner"}, {"MonkeySpawnCountMax", 10}}}}});
+        level.Add({{"Name", "CountBoard"},
+                   {"Components", {{{"Type", "BehaviorCountBoard"}, {"DeadMax", 10}, {"ExitMax", 5}}}}});
+        const MusicPlayer* player =
+            level
+                .Add({{"Name", "Music"},
+                      {"Components", {{{"Type", "MusicPlayer"}, {"SongName", "ToneMusic"}}}}})
+                ->GetComponent<MusicPlayer>();
+        level.Frame();
+        Frame(1.0f / 60);
+        const Sound::Channel song = player->Song();
+        ASSERT_TRUE(IsPlaying(song));
+        const double songLevel = Level();
+        const Sound::Channel effect = AudioPlayer::GetInstance()->StartSound("Tone", false, 1.0f);
+        const Sound::Channel click = AudioPlayer::GetInstance()->StartSound("ToneUi", false, 1.0f);
+
+        BehaviorCountBoard::DeadCount = c.dead;
+        BehaviorCountBoard::ExitedCount = c.exited;
+        BehaviorCountBoard::EvaluateRequested = true;
+        level.Frame();
+        ASSERT_EQ(SceneSystem::GetInstance().pauseKind, c.panel);
+        EXPECT_EQ(level.SoundsNamed(c.jingle), 1u);
+        EXPECT_FALSE(IsPlaying(effect)) << "the effects make way for the jingle";
+        EXPECT_FALSE(IsPlaying(click));
+
+        // The panel is up: nothing of the level updates any more, and the song plays on.
+        for (int frame = 0; frame < 30; ++frame)
+            Frame(1.0f / 60);
+        EXPECT_TRUE(IsPlaying(song));
+        EXPECT_FALSE(IsPaused(song));
+        EXPECT_NEAR(Level(), songLevel, 0.01 * songLevel);
+    }
 }
