@@ -4,7 +4,8 @@
 
 void FrameChange::BeginFrame()
 {
-    drawing = !steady;
+    drawing = !steady || lost;
+    lost = false;
     unknown = false;
     count = 0;
     notes = 0x9e3779b97f4a7c15ull;
@@ -12,7 +13,8 @@ void FrameChange::BeginFrame()
 
 bool FrameChange::EndFrame()
 {
-    const bool same = anyShown && !unknown && notes == shown;
+    // A picture lost while the frame was under way is not on the screen, whatever the notes.
+    const bool same = anyShown && !unknown && !lost && notes == shown;
     if (drawing)
     {
         steady = same;

@@ -35,8 +35,9 @@ public:
     // The notes so far: two drawings with the same notes give the same picture.
     uint64_t Notes() const { return notes; }
 
-    // The screen lost its picture (uncovered, resized): the next frame is drawn.
-    void Invalidate() { steady = false; }
+    // The screen lost its picture (uncovered, resized): the next frame is drawn, also when this
+    // happens while a frame is under way.
+    void Invalidate() { steady = false, lost = true; }
     // Back to the first frame's state: drawn, nothing on the screen known (for test fixtures).
     void Reset() { *this = FrameChange(); }
 
@@ -50,5 +51,6 @@ private:
     bool drawing = true;
     bool unknown = false;
     bool steady = false;   // the last two drawn frames, or the rehearsals since, noted the same
+    bool lost = false;     // Invalidate was called since the last frame began
     bool anyShown = false;
 };

@@ -9,7 +9,8 @@ namespace
 {
 // Runs frames written as one character each: 'A' and 'B' note two different pictures, '?' a
 // frame whose drawing cannot be noted, '+' picture A noted in more notes than a still screen
-// takes; '!' is not a frame but the screen losing its picture before the next one. Gives 'D'
+// takes; '!' is not a frame but the screen losing its picture before the next one, '~' a frame
+// noting picture A during which the screen loses its picture. Gives 'D'
 // for each frame drawn and presented, 'r' for each frame rehearsed and not presented.
 std::string Frames(FrameChange& change, const std::string& frames)
 {
@@ -23,7 +24,9 @@ std::string Frames(FrameChange& change, const std::string& frames)
         }
         change.BeginFrame();
         const bool drawing = change.Drawing();
-        if (f == '?')
+        if (f == '~')
+            change.Note(1.5f), change.Invalidate();
+        else if (f == '?')
             change.NoteUnknown();
         else if (f == '+')
             for (int i = 0; i <= FrameChange::MostNotes; ++i)
@@ -51,6 +54,8 @@ TEST(FrameChangeTest, AStillPictureIsRehearsedAndAChangeIsDrawnTheFrameAfter)
         {"AAABBBB", "DDrrDDr", "the change is drawn, then drawn again before it counts as still"},
         {"AAABAA", "DDrrDr", "a change found is drawn the frame after, even when gone again"},
         {"AAA!AA", "DDrDr", "a screen that lost its picture is drawn again"},
+        {"AAA~A", "DDrrD", "a picture lost during a rehearsal is drawn the frame after"},
+        {"A~AA", "DDDr", "a picture lost while it was drawn is drawn again the frame after"},
         {"???", "DDD", "frames that cannot be noted are always drawn"},
         {"AA?AA", "DDrDr", "a rehearsal that cannot be noted has the next frame drawn"},
         {"+++", "DDD", "a busy frame stops noting and is drawn"},
