@@ -32,6 +32,7 @@ void BuildGame(Engine& engine)
     SceneSystem& scenes = SceneSystem::GetInstance();
     window.loadIcon = [] { return Image("ZIN_ICON", ".png").ToWindowIcon(); };
     window.onResize = GraphicsSystem::OnFramebufferResize;
+    window.framebufferRequest = Graphics::WindowRequest;
     window.onFocus = [&scenes](bool focused) { scenes.OnWindowFocus(focused); };
     InputSystem::GetInstance().onCursorMoved = Graphics::SubmitCursorMarker;
     engine.saveSettings = [&scenes] { scenes.SaveSettings(); };

@@ -73,23 +73,6 @@ bool WindowSystem::Init()
         CannotOpen(lastError);
         return false;
     }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
-    // Nothing draws with a stencil. The frame is drawn off screen with a depth buffer of its
-    // own (the graphics system's kept frame): the window only shows finished pictures, and the
-    // editor overlay over them, which needs no depth.
-    glfwWindowHint(GLFW_STENCIL_BITS, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
-    // A software rasteriser (Mesa's llvmpipe) shares every frame among as many threads as there
-    // are cores. A frame here mostly draws again a few small parts: past two threads, handing
-    // out the work costs more CPU than it saves time (the busy level runs as many frames a
-    // second on two as on eight, for a fifth less CPU). A count the player chose stays.
-    setenv("LP_NUM_THREADS", "2", 0);
-
     monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (mode && mode->width > 0 && mode->height > 0)
@@ -100,6 +83,17 @@ bool WindowSystem::Init()
     ApplySize(fullscreen);
 
     const WindowIcon iconPixels = loadIcon ? loadIcon() : WindowIcon{};
+    const FramebufferRequest request = framebufferRequest ? framebufferRequest() : FramebufferRequest{};
+    for (const auto& [name, value] : request.driverSettings)
+        setenv(name.c_str(), value.c_str(), 0);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, request.depthBits);
+    glfwWindowHint(GLFW_STENCIL_BITS, request.stencilBits);
 
     window = glfwCreateWindow(width, height, "ZOVERAV", nullptr, nullptr);
     if (!window)

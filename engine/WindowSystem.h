@@ -5,13 +5,14 @@
 // the window commands posted as type-9 messages ("framerate: N", "forceDT: N", "shutdown",
 // "fullscreen"). The clock, the sleep, the present and the monitor's video mode can be
 // replaced, so the timing, presenting and sizing rules run without a window. The engine knows neither
-// pictures, drawing nor scenes: the icon, the size and the focus reach the layers above through hooks that
-// the game sets before Init.
+// pictures, drawing nor scenes: the icon, the size, the focus and what the framebuffer must have reach
+// the layers above through hooks that the game sets before Init.
 #include "engine/BaseSystem.h"
 #include "engine/FrameChange.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct GLFWwindow;
@@ -66,6 +67,16 @@ public:
     std::function<WindowIcon()> loadIcon;
     void (*onResize)(GLFWwindow* window, int width, int height) = nullptr;
     std::function<void(bool focused)> onFocus;
+    // What the drawing side asks of the window's framebuffer and of the driver, asked when the
+    // window is made. Unset, GLFW's defaults and the driver's own settings.
+    struct FramebufferRequest
+    {
+        int depthBits = 24, stencilBits = 8;
+        // Settings the driver reads from the environment when the context is made; one that
+        // the environment already sets stays as it is (the player's choice).
+        std::vector<std::pair<std::string, std::string>> driverSettings;
+    };
+    std::function<FramebufferRequest()> framebufferRequest;
 
     // A window whose context can copy parts of its back buffer to the screen
     // (GLX_MESA_copy_sub_buffer) is never swapped: its back buffer keeps the last frame, and a

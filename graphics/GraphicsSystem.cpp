@@ -675,3 +675,19 @@ void GraphicsSystem::OnFramebufferResize(GLFWwindow*, int width, int height)
     if (GetInstance().ready)
         glViewport(0, 0, width, height);
 }
+
+WindowSystem::FramebufferRequest Graphics::WindowRequest()
+{
+    WindowSystem::FramebufferRequest request;
+    // Nothing draws with a stencil. The frame is drawn off screen with a depth buffer of its
+    // own (the kept frame): the window only shows finished pictures, and the editor overlay over
+    // them, which needs no depth.
+    request.depthBits = 0;
+    request.stencilBits = 0;
+    // A software rasteriser (Mesa's llvmpipe) shares every frame among as many threads as there
+    // are cores. A frame here mostly draws again a few small parts: past two threads, handing
+    // out the work costs more CPU than it saves time (the busy level runs as many frames a
+    // second on two as on eight, for a fifth less CPU). A count the player chose stays.
+    request.driverSettings = {{"LP_NUM_THREADS", "2"}};
+    return request;
+}

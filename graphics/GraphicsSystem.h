@@ -28,6 +28,7 @@
 // again since the last copy are copied, and the present is told to show those alone.
 #include "engine/BaseSystem.h"
 #include "engine/FrameChange.h"
+#include "engine/WindowSystem.h"
 #include "graphics/DrawQueue.h"
 #include "graphics/Graphics.h"
 #include "graphics/KeptFrame.h"
@@ -132,6 +133,9 @@ private:
 
 namespace Graphics
 {
+// What drawing needs of the window and the driver; the game hands it to the window system
+// (WindowSystem::framebufferRequest).
+WindowSystem::FramebufferRequest WindowRequest();
 // On the texture bound to GL_TEXTURE_2D: repeat on S and T, nearest for both filters.
 void SetDefaultTextureParams();
 // One attribute of a vertex record: `count` floats at byte `offset`, read at `location`.
