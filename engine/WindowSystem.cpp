@@ -103,14 +103,20 @@ bool WindowSystem::Init()
     }
     everOpened = true;
     glfwSetWindowFocusCallback(window, OnFocus);
-    // Uncovered or restored, the window shows nothing until a frame is presented again, whole.
-    glfwSetWindowRefreshCallback(window, [](GLFWwindow*) {
-        WindowSystem& windows = GetInstance();
-        windows.picture.Invalidate();
-        windows.PresentWhole();
+    // Uncovered, restored, moved or sized anew, the window may have lost what it showed and
+    // what its back buffer held.
+    glfwSetWindowRefreshCallback(window, Lost);
+    glfwSetWindowPosCallback(window, [](GLFWwindow* w, int, int) { Lost(w); });
+    glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int) { Lost(w); });
+    glfwSetWindowMaximizeCallback(window, [](GLFWwindow* w, int) { Lost(w); });
+    glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float, float) { Lost(w); });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { Lost(w); });
+    glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int newWidth, int newHeight) {
+        Lost(w);
+        if (const auto hook = GetInstance().onResize)
+            hook(w, newWidth, newHeight);
     });
     glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_FALSE);
-    glfwSetWindowSizeCallback(window, onResize);
     glfwMakeContextCurrent(window);
     FindPartialPresent();
 
@@ -131,6 +137,26 @@ bool WindowSystem::Init()
         MessageType::Window, "Window System", [this](std::string text) { return OnWindowMessage(text); },
         this);
     return true;
+}
+
+void WindowSystem::Lost(GLFWwindow*) { GetInstance().LoseContents(); }
+
+void WindowSystem::LoseContents()
+{
+    ++losses;
+    renewDue = true;
+    picture.Invalidate();
+    PresentWhole();
+}
+
+void WindowSystem::RenewBuffers()
+{
+    // A window whose back buffer is only ever copied from (a present of parts) is never
+    // swapped, and a software driver looks at the window's size only at a swap: without one, it
+    // would go on drawing into buffers of the old size, shown shifted and cut. Whatever the
+    // swap shows is covered by the frame drawn now, presented whole.
+    if (window && copySubBuffer)
+        glfwSwapBuffers(window);
 }
 
 void WindowSystem::MeasureFrameTime()
@@ -161,6 +187,13 @@ void WindowSystem::BeginFrame()
     MeasureFrameTime();
     if (window)
         glfwPollEvents();
+    if (renewDue)
+    {
+        renewDue = false;
+        RenewBuffers();
+    }
+    beganWidth = width;
+    beganHeight = height;
     // After the events, so a window uncovered by them is drawn in this frame.
     picture.BeginFrame();
     picture.Note(width);
@@ -175,7 +208,8 @@ void WindowSystem::Update(float)
 
 void WindowSystem::EndFrame()
 {
-    if (picture.EndFrame())
+    // A frame drawn for a size the window no longer has is not shown: the next one is.
+    if (picture.EndFrame() && width == beganWidth && height == beganHeight)
     {
         present();
         presentAreas.clear();
@@ -239,6 +273,7 @@ void WindowSystem::ToggleFullscreen()
         glfwSetWindowMonitor(window, toFullscreen ? monitor : nullptr, width / 4, height / 4, width, height,
                              0);
     fullscreen = toFullscreen;
+    LoseContents();
 }
 
 bool WindowSystem::OnWindowMessage(const std::string& text)

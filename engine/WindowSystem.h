@@ -77,6 +77,12 @@ public:
         std::vector<std::pair<std::string, std::string>> driverSettings;
     };
     std::function<FramebufferRequest()> framebufferRequest;
+    // Anything that may have spoilt what the window shows or holds (a new size or mode, a move,
+    // uncovered, iconified or restored): the next frame is drawn and presented whole, over a back
+    // buffer the driver has made again at the window's size. ContentsLost counts these, for
+    // whoever keeps track of what the back buffer holds.
+    void LoseContents();
+    unsigned ContentsLost() const { return losses; }
 
     // A window whose context can copy parts of its back buffer to the screen
     // (GLX_MESA_copy_sub_buffer) is never swapped: its back buffer keeps the last frame, and a
@@ -118,7 +124,9 @@ private:
     WindowSystem();
     ~WindowSystem() override;
     float Now() const;
-    void Present();   // the window's frame to the screen, whole or in the parts named
+    void Present();                         // the window's frame to the screen, whole or in the parts named
+    void RenewBuffers();                    // the driver's buffers take the window's size now
+    static void Lost(GLFWwindow* window);   // a callback of any event that may spoil the contents
 
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,
                                    int height);
@@ -128,4 +136,7 @@ private:
     std::vector<Area> presentAreas;
     bool partsNamed = false;   // PresentOnly was called since the last present
     bool wholeDue = false;     // PresentWhole was
+    unsigned losses = 0;
+    bool renewDue = false;                 // LoseContents was called since the buffers were renewed
+    int beganWidth = 0, beganHeight = 0;   // the size the frame under way is drawn at
 };

@@ -227,8 +227,7 @@ bool GraphicsSystem::Init()
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     Graphics::SetDefaultTextureParams();
     const WindowSystem& windows = WindowSystem::GetInstance();
-    if (windows.width > 0 && windows.height > 0)
-        glViewport(0, 0, windows.width, windows.height);
+    SetViewport(windows.width, windows.height);
     return true;
 }
 
@@ -253,6 +252,10 @@ void GraphicsSystem::BeginFrame()
     queue.ForgetTextureModes();
     spanChanged.clear();
     const WindowSystem& windows = WindowSystem::GetInstance();
+    // The frame is drawn at the window's size as it stands now, whatever the size callback
+    // said last.
+    if (windows.width != viewportWidth || windows.height != viewportHeight)
+        SetViewport(windows.width, windows.height);
     framing = kept.Bind(windows.width, windows.height);
     if (!framing)
         windowInStep = false;   // drawn straight into the window
@@ -312,7 +315,9 @@ void GraphicsSystem::ShowFrame()
         return;
     framing = false;
     WindowSystem& windows = WindowSystem::GetInstance();
-    if (windows.PresentsParts() && windowInStep && unshownKnown)
+    // Parts are copied only onto a back buffer known to hold the last frame shown: nothing
+    // since (a new size or mode, the window uncovered) may have spoilt it.
+    if (windows.PresentsParts() && windowInStep && inStepAt == windows.ContentsLost() && unshownKnown)
     {
         kept.CopyColourToFrame(unshown);
         std::vector<WindowSystem::Area> parts;
@@ -331,7 +336,9 @@ void GraphicsSystem::CopyWholeFrame()
 {
     kept.CopyColourToFrame();
     // A window that is never swapped keeps it.
-    windowInStep = WindowSystem::GetInstance().PresentsParts();
+    const WindowSystem& windows = WindowSystem::GetInstance();
+    windowInStep = windows.PresentsParts();
+    inStepAt = windows.ContentsLost();
 }
 
 void GraphicsSystem::DrawnOverKept()
@@ -671,9 +678,15 @@ void GraphicsSystem::OnFramebufferResize(GLFWwindow*, int width, int height)
     WindowSystem& windows = WindowSystem::GetInstance();
     windows.width = width;
     windows.height = height;
-    GetInstance().windowInStep = false;   // the window's buffer is made anew
     if (GetInstance().ready)
-        glViewport(0, 0, width, height);
+        GetInstance().SetViewport(width, height);
+}
+
+void GraphicsSystem::SetViewport(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    viewportWidth = width;
+    viewportHeight = height;
 }
 
 WindowSystem::FramebufferRequest Graphics::WindowRequest()

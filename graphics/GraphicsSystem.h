@@ -111,11 +111,13 @@ private:
     void DrawnOverKept();    // by draws the kept frame does not know the pixels of
     void DrawNow(const Graphics::DrawRequest& request, Shader& shader, const Matrix4& worldToClip,
                  unsigned int texture);
+    void SetViewport(int width, int height);
 
     bool ready = false;   // a GL context exists and its functions are loaded
     unsigned int lineVertexArray = 0, lineVertexBuffer = 0;
     int lineShader = -1;
     int uploadedMesh = -1;   // the library mesh the shared buffers hold, -1 for none or unknown
+    int viewportWidth = -1, viewportHeight = -1;
     std::deque<Graphics::DebugLine> debugLines;
     std::set<std::pair<std::string, int>> reportedSkips;   // (library, index) already reported
     DrawQueue queue;
@@ -127,6 +129,7 @@ private:
     // The window's back buffer shows the kept frame but for `unshown`, the parts drawn since it
     // was last copied there (all of it when not `unshownKnown`).
     bool windowInStep = false;
+    unsigned inStepAt = 0;   // WindowSystem::ContentsLost when it was last copied whole
     std::vector<Graphics::PixelRect> unshown;
     bool unshownKnown = false;
 };

@@ -180,7 +180,8 @@ std::optional<WindowGeometry> GetWindowGeometry(const std::string& display, cons
     return g;
 }
 
-GameSession::GameSession() : x(1920, 1080), log((home.Path() / "Vostrel/Zoverav/Zoverav.log").string())
+GameSession::GameSession(int screenWidth, int screenHeight)
+    : x(screenWidth, screenHeight), log((home.Path() / "Vostrel/Zoverav/Zoverav.log").string())
 {
     std::filesystem::copy(std::string(ZOVERAV_SOURCE_DIR) + "/Data", work.Path() / "Data",
                           std::filesystem::copy_options::recursive);
@@ -266,9 +267,14 @@ bool GameSession::PressFor(const std::string& key, const std::string& line)
 
 ScreenPoint WorldOnScreen(double worldX, double worldY)
 {
-    const double pixelsPerUnit = 540.0 / (15.0 * std::tan(22.5 * M_PI / 180.0));
-    return {static_cast<int>(std::lround(960 + worldX * pixelsPerUnit)),
-            static_cast<int>(std::lround(540 - worldY * pixelsPerUnit))};
+    return WorldInWindow({0, 0, 1920, 1080}, worldX, worldY);
+}
+
+ScreenPoint WorldInWindow(const WindowGeometry& window, double worldX, double worldY)
+{
+    const double pixelsPerUnit = window.height / 2.0 / (15.0 * std::tan(22.5 * M_PI / 180.0));
+    return {static_cast<int>(std::lround(window.x + window.width / 2.0 + worldX * pixelsPerUnit)),
+            static_cast<int>(std::lround(window.y + window.height / 2.0 - worldY * pixelsPerUnit))};
 }
 
 void ClickWorld(const std::string& display, double worldX, double worldY)

@@ -72,12 +72,12 @@ private:
     size_t seen = 0;
 };
 
-// The real game in an Xvfb server of its own at 1920 x 1080, on a private copy of the data
-// folder and a private per-user folder; its log is followed from the start.
+// The real game in an Xvfb server of its own (1920 x 1080 unless told), on a private copy of the
+// data folder and a private per-user folder; its log is followed from the start.
 class GameSession
 {
 public:
-    GameSession();
+    explicit GameSession(int screenWidth = 1920, int screenHeight = 1080);
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
@@ -119,6 +119,13 @@ struct ScreenPoint
     int x, y;
 };
 ScreenPoint WorldOnScreen(double worldX, double worldY);
+
+struct WindowGeometry
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// The same for a window of the game anywhere on the screen, at any size.
+ScreenPoint WorldInWindow(const WindowGeometry& window, double worldX, double worldY);
 // A click at a world point of that screen; the cursor is then parked off every button, so the
 // next screen starts with nothing hovered.
 void ClickWorld(const std::string& display, double worldX, double worldY);
@@ -126,10 +133,6 @@ void ClickWorld(const std::string& display, double worldX, double worldY);
 // frames apart, and the button let go there; then the cursor is parked as after a click.
 void DragWorld(const std::string& display, double fromX, double fromY, double toX, double toY);
 
-struct WindowGeometry
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
 // Waits up to the timeout for a window of that exact title; its id, or empty.
 std::string WaitForWindow(const std::string& display, const std::string& title,
                           std::chrono::milliseconds timeout);

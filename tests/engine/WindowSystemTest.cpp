@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace
@@ -129,6 +130,36 @@ TEST_F(WindowTimingTest, WindowedSizeIsThreeQuartersOfTheMonitorAt16By9)
     EXPECT_TRUE(w.fullscreen);
     EXPECT_EQ(w.width, 1920);
     EXPECT_EQ(w.height, 1080);
+}
+
+// A switch of mode in the middle of a frame, as F11 or the "fullscreen" command comes: the
+// frame under way was drawn for the old size and is not shown; the next one is drawn and shown.
+TEST_F(WindowTimingTest, AFrameDuringWhichTheModeChangesIsNotShownButTheNextIs)
+{
+    const auto savedPresent = w.present;
+    w.sleep = [this](double seconds) { now += seconds; };
+    w.modeWidth = 1920, w.modeHeight = 1080;
+    w.ApplySize(true);
+    w.picture.Reset();
+    std::string shown;
+    w.present = [&shown] { shown += 'P'; };
+    const auto frame = [&](bool switchMode) {
+        w.BeginFrame();
+        shown += w.picture.Drawing() ? 'd' : 'r';
+        w.picture.Note(1);
+        if (switchMode)
+            w.ToggleFullscreen();
+        w.EndFrame();
+        shown += ' ';
+    };
+    frame(false);
+    const unsigned lost = w.ContentsLost();
+    frame(true);
+    EXPECT_EQ(w.ContentsLost(), lost + 1) << "whoever keeps track of the back buffer learns of it";
+    frame(false), frame(false), frame(false);
+    EXPECT_EQ(shown, "dP d dP dP r ");
+    w.present = savedPresent;
+    w.picture.Reset();
 }
 
 TEST_F(WindowTimingTest, LimiterHoldsTheFramePeriodAndCountsFrames)

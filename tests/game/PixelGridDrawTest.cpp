@@ -289,7 +289,8 @@ protected:
         return steps;
     }
 
-    // The window's framebuffer takes the new size, then the game hears of it as from GLFW.
+    // The window's framebuffer takes the new size, then the game hears of it as from GLFW, with
+    // the window's contents lost.
     void Resize(int w, int h)
     {
         GLFWwindow* window = WindowSystem::GetInstance().window;
@@ -303,6 +304,7 @@ protected:
         ASSERT_EQ(fw, w);
         width = w;
         height = h;
+        WindowSystem::GetInstance().LoseContents();
         GraphicsSystem::OnFramebufferResize(window, w, h);
     }
 
@@ -374,6 +376,30 @@ TEST_F(KeptTerrain, ACrowdOfFiguresOverEachOtherGivesThePixelsOfDrawingEverythin
     walkers = 120;
     boxes = 0;
     ExpectKeptAsDrawn(Moving(6, 4, 2, 1));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The window changes size in the middle of a level whose terrain is being dug, and back: the
+// frame at each new size is drawn in full, and those after it in parts again.
+TEST_F(KeptTerrain, ASizeChangeWhileTheTerrainIsDugGivesThePixelsOfDrawingEverythingAgain)
+{
+    std::vector<Step> steps = Moving(3, 2, 3, 1);
+    // Motion m with the cell (cx, cy) dug; in a window of w x h when given, drawn in full then.
+    const auto dug = [this](const std::string& what, int m, int cx, int cy, int w = 0, int h = 0) {
+        return Step{what,
+                    [=, this] {
+                        motion = m;
+                        grid->SetCell(cx, cy, PixelGrid::Empty);
+                        if (w > 0)
+                            Resize(w, h);
+                    },
+                    w == 0};
+    };
+    steps.push_back(dug("motion 4, dug, in a smaller window", 4, 2, 2, 120, 60));
+    steps.push_back(dug("motion 5 there, dug again", 5, 5, 0));
+    steps.push_back(dug("motion 6, dug, back at full size", 6, 1, 3, 160, 90));
+    steps.push_back(dug("motion 7 there, dug again", 7, 6, 2));
+    ExpectKeptAsDrawn(steps);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
