@@ -692,10 +692,11 @@ void GraphicsSystem::SetViewport(int width, int height)
 WindowSystem::FramebufferRequest Graphics::WindowRequest()
 {
     WindowSystem::FramebufferRequest request;
-    // Nothing draws with a stencil. The frame is drawn off screen with a depth buffer of its
-    // own (the kept frame): the window only shows finished pictures, and the editor overlay over
-    // them, which needs no depth.
-    request.depthBits = 0;
+    // Nothing draws with a stencil. A depth buffer of the window's own, though frames are
+    // mostly drawn off screen through the kept frame, which has its own: the kept frame turns
+    // itself off where it cannot work (a multisampled window, a target that cannot be made at
+    // a new size), and a frame drawn straight into the window must still test depth.
+    request.depthBits = 24;
     request.stencilBits = 0;
     // A software rasteriser (Mesa's llvmpipe) shares every frame among as many threads as there
     // are cores. A frame here mostly draws again a few small parts: past two threads, handing

@@ -18,7 +18,7 @@ std::string& LastGlfwError()
 }
 }   // namespace
 
-GlWindow::GlWindow(int w, int h) : width(w), height(h)
+GlWindow::GlWindow(int w, int h, int samples) : width(w), height(h)
 {
     glfwSetErrorCallback(
         [](int, const char* description) { LastGlfwError() = description ? description : ""; });
@@ -37,6 +37,7 @@ GlWindow::GlWindow(int w, int h) : width(w), height(h)
     const WindowSystem::FramebufferRequest request = Graphics::WindowRequest();
     glfwWindowHint(GLFW_DEPTH_BITS, request.depthBits);
     glfwWindowHint(GLFW_STENCIL_BITS, request.stencilBits);
+    glfwWindowHint(GLFW_SAMPLES, samples);
     window = glfwCreateWindow(width, height, "test", nullptr, nullptr);
     if (!window)
     {
@@ -94,7 +95,7 @@ void GlWindowTest::SetUp()
     // Entries from earlier tests of this process would shift the indices this test sees.
     GraphicsSystem::GetInstance().Shutdown();
     Camera::GetInstance().SetTarget(nullptr);
-    gl = std::make_unique<GlWindow>(width, height);
+    gl = std::make_unique<GlWindow>(width, height, samples);
     ASSERT_TRUE(gl->IsOpen()) << gl->Error();
 }
 

@@ -12,7 +12,8 @@ struct GLFWwindow;
 class GlWindow
 {
 public:
-    GlWindow(int width, int height);
+    // `samples` above 0 asks for a multisampled window.
+    GlWindow(int width, int height, int samples = 0);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
@@ -49,5 +50,6 @@ protected:
     void TearDown() override;
 
     int width, height;
+    int samples = 0;   // set before SetUp for a multisampled window
     std::unique_ptr<GlWindow> gl;
 };

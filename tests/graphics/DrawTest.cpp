@@ -736,6 +736,60 @@ TEST_F(DrawTest, QuadsLeftWithoutTheirClearEdgesGiveThePixelsOfTheWholeQuads)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+namespace
+{
+// Where the frame is drawn: through the kept frame, or straight into the window when the window
+// is multisampled.
+struct DepthPath
+{
+    const char* name;
+    int samples;
+    size_t keptFrames;   // frames drawn through the kept frame
+};
+
+void PrintTo(const DepthPath& path, std::ostream* out) { *out << path.name; }
+
+class DepthOnEveryPath : public DrawTest, public testing::WithParamInterface<DepthPath>
+{
+protected:
+    void SetUp() override
+    {
+        samples = GetParam().samples;
+        DrawTest::SetUp();
+    }
+};
+}   // namespace
+
+TEST_P(DepthOnEveryPath, ANearQuadStaysInFrontOfAFarOneDrawnAfterIt)
+{
+    if (GetParam().samples > 0)
+    {
+        GLint windowSamples = 0;
+        glGetIntegerv(GL_SAMPLES, &windowSamples);
+        if (windowSamples == 0)
+            GTEST_SKIP() << "this display has no multisampled window";
+    }
+    const Matrix4 near = Matrix4::Multiply(Matrix4::Translation({0, 0, 1}), Matrix4::Scale({4, 4, 1}));
+    const Matrix4 far = Matrix4::Multiply(Matrix4::Translation({0, 0, -1}), Matrix4::Scale({12, 8, 1}));
+    const size_t keptBefore = graphics.KeptFrames();
+    graphics.BeginFrame();
+    Graphics::DrawRequest front = Request(-1, near), back = Request(-1, far);
+    front.tint[1] = front.tint[2] = 0;   // red
+    back.tint[0] = back.tint[1] = 0;     // blue
+    graphics.Draw(front);
+    graphics.Draw(back);
+    graphics.EndFrame();
+    EXPECT_EQ(graphics.KeptFrames() - keptBefore, GetParam().keptFrames) << "not drawn the way it says";
+    EXPECT_EQ(gl->PixelAt(80, 45), (Rgba{255, 0, 0, 255})) << "the near quad";
+    EXPECT_EQ(gl->PixelAt(80 + 40, 45), (Rgba{0, 0, 255, 255})) << "the far quad beside it";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DepthOnEveryPath,
+                         testing::Values(DepthPath{"ThroughTheKeptFrame", 0, 1},
+                                         DepthPath{"MultisampledWindow", 4, 0}),
+                         [](const testing::TestParamInfo<DepthPath>& info) { return info.param.name; });
+
 TEST_F(DrawTest, TheEditorOverlayAfterTheDebugLinesLiesOverEveryQueuedDraw)
 {
     for (bool lines : {false, true})
