@@ -118,7 +118,7 @@ bool WindowSystem::Init()
     });
     glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_FALSE);
     glfwMakeContextCurrent(window);
-    FindPartialPresent();
+    FindPartialPresent(request.partialPresents);
 
     // GLFW copies the icon's pixels, so they may go right after the calls.
     const bool hasIcon = !iconPixels.rgba.empty();
@@ -218,12 +218,12 @@ void WindowSystem::EndFrame()
     LimitFrame();
 }
 
-void WindowSystem::FindPartialPresent()
+void WindowSystem::FindPartialPresent(bool wanted)
 {
     copySubBuffer = nullptr;
     presentAreas.clear();
     partsNamed = wholeDue = false;
-    if (!window || !glfwExtensionSupported("GLX_MESA_copy_sub_buffer"))
+    if (!wanted || !window || !glfwExtensionSupported("GLX_MESA_copy_sub_buffer"))
         return;
     display = glfwGetX11Display();
     drawable = glfwGetGLXWindow(window);

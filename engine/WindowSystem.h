@@ -72,6 +72,7 @@ public:
     struct FramebufferRequest
     {
         int depthBits = 24, stencilBits = 8;
+        bool partialPresents = true;   // false: every present swaps (FindPartialPresent)
         // Settings the driver reads from the environment when the context is made; one that
         // the environment already sets stays as it is (the player's choice).
         std::vector<std::pair<std::string, std::string>> driverSettings;
@@ -92,8 +93,9 @@ public:
     {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // pixels from the bottom left, the ends excluded
     };
-    // With the window's context current: whether its presents can show parts (PresentsParts).
-    void FindPartialPresent();
+    // With the window's context current: whether its presents can show parts (PresentsParts),
+    // never unless `wanted`.
+    void FindPartialPresent(bool wanted = true);
     bool PresentsParts() const { return copySubBuffer != nullptr; }
     // The next present shows these parts (besides any named before it); without a call, or
     // after PresentWhole, it shows the whole window.

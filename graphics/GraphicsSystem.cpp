@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -228,6 +229,9 @@ bool GraphicsSystem::Init()
     Graphics::SetDefaultTextureParams();
     const WindowSystem& windows = WindowSystem::GetInstance();
     SetViewport(windows.width, windows.height);
+    kept = KeptFrame();
+    if (!Graphics::KeptFrameWanted())
+        kept.TurnOff("ZOVERAV_KEPT_FRAME is off");
     return true;
 }
 
@@ -689,15 +693,23 @@ void GraphicsSystem::SetViewport(int width, int height)
     viewportHeight = height;
 }
 
+bool Graphics::KeptFrameWanted()
+{
+    const char* setting = std::getenv("ZOVERAV_KEPT_FRAME");
+    return !setting || std::string(setting) != "off";
+}
+
 WindowSystem::FramebufferRequest Graphics::WindowRequest()
 {
     WindowSystem::FramebufferRequest request;
     // Nothing draws with a stencil. A depth buffer of the window's own, though frames are
     // mostly drawn off screen through the kept frame, which has its own: the kept frame turns
     // itself off where it cannot work (a multisampled window, a target that cannot be made at
-    // a new size), and a frame drawn straight into the window must still test depth.
+    // a new size) or where it is switched off, and a frame drawn straight into the window must
+    // still test depth.
     request.depthBits = 24;
     request.stencilBits = 0;
+    request.partialPresents = KeptFrameWanted();
     // A software rasteriser (Mesa's llvmpipe) shares every frame among as many threads as there
     // are cores. A frame here mostly draws again a few small parts: past two threads, handing
     // out the work costs more CPU than it saves time (the busy level runs as many frames a

@@ -136,6 +136,10 @@ private:
 
 namespace Graphics
 {
+// Whether frames are drawn through the kept frame, and presented in parts where the window can:
+// yes unless the environment sets ZOVERAV_KEPT_FRAME to "off" (a way out for a driver that
+// draws them wrong; every frame is then drawn whole, straight into the window).
+bool KeptFrameWanted();
 // What drawing needs of the window and the driver; the game hands it to the window system
 // (WindowSystem::framebufferRequest).
 WindowSystem::FramebufferRequest WindowRequest();

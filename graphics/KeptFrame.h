@@ -50,6 +50,7 @@ public:
     void Delete();   // its GL objects go; it holds nothing
 
     bool IsUsable() const { return usable; }
+    void TurnOff(const char* why);   // Bind fails from now on
     // Whether it holds the picture of some draws at this window size.
     bool Holds(int w, int h) const { return holding && w == width && h == height; }
     const std::vector<Drawn>& Held() const { return held; }
@@ -58,7 +59,6 @@ public:
 
 private:
     bool Create(int w, int h);
-    void TurnOff(const char* why);
 
     unsigned int framebuffer = 0, colour = 0, depth = 0;
     int width = 0, height = 0;

@@ -51,7 +51,7 @@ GlWindow::GlWindow(int w, int h, int samples) : width(w), height(h)
     windows.height = height;
     windows.totalTime = 0;
     windows.picture.Reset();   // every frame is drawn, whatever frames ran before
-    windows.FindPartialPresent();
+    windows.FindPartialPresent(request.partialPresents);
     GraphicsSystem::GetInstance().Init();
 }
 

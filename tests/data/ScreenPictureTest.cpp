@@ -164,18 +164,51 @@ protected:
                       << "-actual.png and -difference.png";
     }
 
+    void CheckMenuAndLevels()
+    {
+        Check("MainMenu", Show("Data/Scenes/MainMenuScene.json"));
+        for (int level = 1; level <= 5; ++level)
+        {
+            const std::string number = std::to_string(level);
+            Check("Level" + number, Show("Data/Scenes/LevelScene" + number + ".json"));
+        }
+    }
+
+    void CheckBotsOut()
+    {
+        // Two seconds after the hatch opens: the first bots are out, walking and overlapping.
+        Show("Data/Scenes/LevelScene1.json");
+        flow.Tap(Key::Space);
+        Check("Level1BotsOut", Run(120));
+    }
+
     SceneFlowFixture flow{SceneFlowFixture::GameData};
+};
+
+// The same pictures with every frame drawn whole, straight into the window.
+class ScreenPictureWithoutKeptFrame : public ScreenPictureTest
+{
+protected:
+    void SetUp() override
+    {
+        setenv("ZOVERAV_KEPT_FRAME", "off", 1);
+        ScreenPictureTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ScreenPictureTest::TearDown();
+        unsetenv("ZOVERAV_KEPT_FRAME");
+    }
 };
 }   // namespace
 
-TEST_F(ScreenPictureTest, MenuAndLevelsLookAsTheyDid)
+TEST_F(ScreenPictureTest, MenuAndLevelsLookAsTheyDid) { CheckMenuAndLevels(); }
+
+TEST_F(ScreenPictureWithoutKeptFrame, MenuAndLevelsLookAsTheyDid)
 {
-    Check("MainMenu", Show("Data/Scenes/MainMenuScene.json"));
-    for (int level = 1; level <= 5; ++level)
-    {
-        const std::string number = std::to_string(level);
-        Check("Level" + number, Show("Data/Scenes/LevelScene" + number + ".json"));
-    }
+    const size_t kept = GraphicsSystem::GetInstance().KeptFrames();
+    CheckMenuAndLevels();
+    EXPECT_EQ(GraphicsSystem::GetInstance().KeptFrames(), kept) << "the kept frame was not switched off";
 }
 
 TEST_F(ScreenPictureTest, DebugLinesLieOverTheLevel)
@@ -184,10 +217,6 @@ TEST_F(ScreenPictureTest, DebugLinesLieOverTheLevel)
     Check("Level1DebugLines", Show("Data/Scenes/LevelScene1.json"));
 }
 
-TEST_F(ScreenPictureTest, BotsWalkOutOfTheOpenHatch)
-{
-    // Two seconds after the hatch opens: the first bots are out, walking and overlapping.
-    Show("Data/Scenes/LevelScene1.json");
-    flow.Tap(Key::Space);
-    Check("Level1BotsOut", Run(120));
-}
+TEST_F(ScreenPictureTest, BotsWalkOutOfTheOpenHatch) { CheckBotsOut(); }
+
+TEST_F(ScreenPictureWithoutKeptFrame, BotsWalkOutOfTheOpenHatch) { CheckBotsOut(); }

@@ -739,11 +739,12 @@ TEST_F(DrawTest, QuadsLeftWithoutTheirClearEdgesGiveThePixelsOfTheWholeQuads)
 namespace
 {
 // Where the frame is drawn: through the kept frame, or straight into the window when the window
-// is multisampled.
+// is multisampled or the kept frame is switched off.
 struct DepthPath
 {
     const char* name;
     int samples;
+    bool keptFrameSwitchedOff;
     size_t keptFrames;   // frames drawn through the kept frame
 };
 
@@ -755,7 +756,14 @@ protected:
     void SetUp() override
     {
         samples = GetParam().samples;
+        if (GetParam().keptFrameSwitchedOff)
+            setenv("ZOVERAV_KEPT_FRAME", "off", 1);
         DrawTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DrawTest::TearDown();
+        unsetenv("ZOVERAV_KEPT_FRAME");
     }
 };
 }   // namespace
@@ -780,14 +788,19 @@ TEST_P(DepthOnEveryPath, ANearQuadStaysInFrontOfAFarOneDrawnAfterIt)
     graphics.Draw(back);
     graphics.EndFrame();
     EXPECT_EQ(graphics.KeptFrames() - keptBefore, GetParam().keptFrames) << "not drawn the way it says";
+    if (GetParam().keptFrameSwitchedOff)
+    {
+        EXPECT_FALSE(WindowSystem::GetInstance().PresentsParts()) << "switched off with the kept frame";
+    }
     EXPECT_EQ(gl->PixelAt(80, 45), (Rgba{255, 0, 0, 255})) << "the near quad";
     EXPECT_EQ(gl->PixelAt(80 + 40, 45), (Rgba{0, 0, 255, 255})) << "the far quad beside it";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DepthOnEveryPath,
-                         testing::Values(DepthPath{"ThroughTheKeptFrame", 0, 1},
-                                         DepthPath{"MultisampledWindow", 4, 0}),
+                         testing::Values(DepthPath{"ThroughTheKeptFrame", 0, false, 1},
+                                         DepthPath{"MultisampledWindow", 4, false, 0},
+                                         DepthPath{"KeptFrameSwitchedOff", 0, true, 0}),
                          [](const testing::TestParamInfo<DepthPath>& info) { return info.param.name; });
 
 TEST_F(DrawTest, TheEditorOverlayAfterTheDebugLinesLiesOverEveryQueuedDraw)
