@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 
@@ -64,6 +65,8 @@ bool DrawQueue::SameLook(const Look& a, const Look& b)
 void DrawQueue::Add(const Look& look, const Mesh& source, const Matrix4& worldToClip, const Matrix4& model,
                     const float* uv, const float* tint, uint64_t notes, const float* part)
 {
+    assert(!issued && "DrawQueue::Add after Issue: forgot to Drop the issued draws (or to Flush)?");
+    assert(!source.indices.empty() && "DrawQueue::Add of a mesh without triangles: forgot to leave it out?");
     if (part && !source.IsQuad())
         part = nullptr;
     if (vertexCount + source.vertices.size() > capacity && !MapVertices(vertexCount + source.vertices.size()))
@@ -275,6 +278,7 @@ size_t DrawQueue::LastFirstRun(const std::vector<const Request*>& under) const
 void DrawQueue::Run(const std::vector<uint32_t>& indexData, const std::vector<Range>& ranges,
                     const std::vector<size_t>& starts, const std::function<void(size_t)>& before)
 {
+    issued = true;
     if (mapped)
     {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);

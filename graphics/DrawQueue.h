@@ -52,8 +52,9 @@ public:
         int wrap = 0, filter = 0;      // GL values of the texture modes
         bool blend = true;             // false where blending would leave the shader's output unchanged
     };
-    // `mesh` has triangles; `uv` null for the identity. `notes` is kept with the request for
-    // whoever compares queues (Requests). `part`, for a quad mesh (Mesh::IsQuad), is the part of
+    // `mesh` has triangles; `uv` null for the identity. Not after Issue or IssueWithin until Drop:
+    // the vertices issued are no longer where the queue writes. `notes` is kept with the request
+    // for whoever compares queues (Requests). `part`, for a quad mesh (Mesh::IsQuad), is the part of
     // it drawn: {s0, r0, s1, r1} in its texture coordinates.
     void Add(const Look& look, const Mesh& mesh, const Matrix4& worldToClip, const Matrix4& model,
              const float* uv, const float* tint, uint64_t notes = 0, const float* part = nullptr);
@@ -74,8 +75,8 @@ public:
     // where something drawn before them may lie just that step nearer.
     void IssueWithin(const std::vector<Graphics::PixelRect>& areas,
                      const std::function<void(const Graphics::PixelRect&)>& before);
-    // Forgets every queued draw unissued.
-    void Drop() { batches.clear(), indices.clear(), requests.clear(), vertexCount = 0; }
+    // Forgets every queued draw, issued or not: the queue takes new ones again.
+    void Drop() { batches.clear(), indices.clear(), requests.clear(), vertexCount = 0, issued = false; }
 
     struct Request
     {
@@ -143,4 +144,5 @@ private:
     std::vector<Range> scratchRanges;
     std::unordered_map<unsigned int, std::pair<int, int>> textureModes;
     size_t issuedDraws = 0;
+    bool issued = false;   // Issue or IssueWithin ran since the last Drop
 };
