@@ -449,7 +449,8 @@ void GraphicsSystem::Draw(const Graphics::DrawRequest& request) { Submit(request
 
 void GraphicsSystem::DrawTexture(const Graphics::DrawRequest& request, unsigned int texture, bool hardAlpha)
 {
-    Submit(request, &texture, hardAlpha);
+    // Among the kept draws nothing says where its pixels changed: all of it may have.
+    DrawKept(request, texture, hardAlpha, {}, true);
 }
 
 bool GraphicsSystem::DrawKept(const Graphics::DrawRequest& request, unsigned int texture, bool hardAlpha,

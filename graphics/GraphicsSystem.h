@@ -58,7 +58,8 @@ public:
     void Draw(const Graphics::DrawRequest& request);
     // As Draw, with a GL texture of the caller's own in place of the request's library texture,
     // hard-edged when every value it gives the shader as alpha is 0 or 1. The caller issues the
-    // queue (IssueQueued) before it changes or deletes that texture.
+    // queue (IssueQueued) before it changes or deletes that texture. Among the frame's first
+    // draws, which the kept frame keeps, it counts as changed all over (DrawKept can say where).
     void DrawTexture(const Graphics::DrawRequest& request, unsigned int texture, bool hardAlpha);
     // As DrawTexture, for a texture whose pixels change: `changed` lists the areas of the
     // request's mesh whose pixels may differ since the last draw for which this returned true,
