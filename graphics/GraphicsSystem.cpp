@@ -285,18 +285,6 @@ void GraphicsSystem::IssueAll()
     queue.Flush();
 }
 
-void GraphicsSystem::Flush()
-{
-    IssueAll();
-    if (ready && framing)
-    {
-        CopyWholeFrame();
-        WindowSystem& windows = WindowSystem::GetInstance();
-        windows.PresentWhole();
-        kept.Bind(windows.width, windows.height);
-    }
-}
-
 void GraphicsSystem::IssueQueued()
 {
     if (ready)

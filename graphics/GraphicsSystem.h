@@ -2,7 +2,7 @@
 // Owns the OpenGL state of the game. Draw takes one request through the camera's projection and
 // view whatever the request's space, and the frame shows what drawing each request there and then
 // would show: requests for batched shaders are gathered in a DrawQueue and issued together
-// before anything else touches the frame (ClearDepth, debug lines, the end of the frame, Flush);
+// before anything else touches the frame (ClearDepth, debug lines, the end of the frame);
 // requests for any other shader are drawn at once. Debug lines are queued and drawn once per frame
 // over everything (DrawDebugLines); that queue is emptied then whether drawing is on or off.
 // Without a GL context (before Init, after Shutdown, in headless tests) every drawing call does
@@ -19,7 +19,7 @@
 // when CopyFrameToWindow says so, for an overlay drawn over it there). The frame's first draws,
 // from its start up to the first moment anything else reaches the frame (ClearDepth, the debug
 // lines, the end of the frame), are drawn only over the parts where they differ from the draws
-// the kept frame holds. A frame that issues anything sooner (a draw drawn at once, a Flush, a
+// the kept frame holds. A frame that issues anything sooner (a draw drawn at once, a
 // texture change while draws are queued) draws them all from its clear; anything drawn after
 // them leaves the kept frame holding nothing known, to be drawn in full next time. Queued draws
 // are known by their notes (NoteRequest), their texture and, for a shader that reads the time,
@@ -67,8 +67,6 @@ public:
     // show the changes; false when they are still to be shown.
     bool DrawKept(const Graphics::DrawRequest& request, unsigned int texture, bool hardAlpha,
                   const std::vector<Graphics::Area>& changed, bool allChanged);
-    // Every queued draw reaches the window's frame buffer now, which shows the frame so far.
-    void Flush();
     // The frame so far reaches the window, where whatever is drawn next this frame lands
     // straight over it (the editor overlay); the window is shown whole and given the whole
     // frame again next time.
@@ -95,6 +93,7 @@ public:
     bool keepingLayers = true;   // false: every frame is drawn in full (for comparisons)
 
 private:
+    friend class FrameProbe;   // the test kit's look at the frame between draws (tests/common)
     GraphicsSystem() : BaseSystem("Graphics System") {}
     void CreateVertexLayout();
     void ReportSkipped(const Graphics::DrawRequest& request, const char* library, int index, int size);

@@ -1,4 +1,5 @@
 #include "tests/common/GlWindow.h"
+#include "tests/common/FrameProbe.h"
 
 #include "engine/WindowSystem.h"
 #include "graphics/Camera.h"
@@ -69,7 +70,7 @@ GlWindow::~GlWindow()
 
 GlWindow::Rgba GlWindow::PixelAt(int x, int y) const
 {
-    GraphicsSystem::GetInstance().Flush();
+    FrameProbe::Flush();
     unsigned char p[4] = {};
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -79,7 +80,7 @@ GlWindow::Rgba GlWindow::PixelAt(int x, int y) const
 
 void GlWindow::Finish() const
 {
-    GraphicsSystem::GetInstance().Flush();
+    FrameProbe::Flush();
     glFinish();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/InputSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "scene/SceneSystem.h"
+#include "tests/common/FrameProbe.h"
 #include "tests/common/GlWindow.h"
 #include "tests/common/SceneFlowFixture.h"
 
@@ -37,7 +38,7 @@ struct Picture
 
 Picture ReadBack(int width, int height)
 {
-    GraphicsSystem::GetInstance().Flush();
+    FrameProbe::Flush();
     glFinish();
     std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
     glReadBuffer(GL_BACK);

@@ -7,6 +7,7 @@
 #include "graphics/Shader.h"
 #include "graphics/ShaderLibrary.h"
 #include "graphics/TextureLibrary.h"
+#include "tests/common/FrameProbe.h"
 #include "tests/common/GlWindow.h"
 #include "tests/common/TestDataFolder.h"
 #include "tests/common/TraceCapture.h"
@@ -395,7 +396,7 @@ void WriteQuadrantsAndGlass(const TestDataFolder& data)
 // The whole frame read back, queued draws issued first.
 std::vector<unsigned char> Frame(int width, int height)
 {
-    GraphicsSystem::GetInstance().Flush();
+    FrameProbe::Flush();
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -476,7 +477,7 @@ TEST_F(DrawTest, QueuedDrawsGiveThePixelsOfDrawsIssuedOneByOne)
     for (const Graphics::DrawRequest& r : requests)
     {
         graphics.Draw(r);
-        graphics.Flush();
+        FrameProbe::Flush();
     }
     const std::vector<unsigned char> oneByOne = Frame(width, height);
 
@@ -493,7 +494,7 @@ TEST_F(DrawTest, QueuedDrawsGiveThePixelsOfDrawsIssuedOneByOne)
     const size_t drawsBefore = graphics.IssuedDraws();
     for (int i = 0; i < 10; ++i)
         graphics.Draw(requests[static_cast<size_t>(i)]);
-    graphics.Flush();
+    FrameProbe::Flush();
     EXPECT_EQ(graphics.IssuedDraws() - drawsBefore, 1u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -520,7 +521,7 @@ TEST_F(DrawTest, AQueueLargerThanItsVertexBufferKeepsEveryRequestInOrder)
             r.tint[i % 3] = 0.4f;
             graphics.Draw(r);
             if (oneByOne)
-                graphics.Flush();
+                FrameProbe::Flush();
         }
         frames[oneByOne] = Frame(width, height);
     }
