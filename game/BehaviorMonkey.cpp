@@ -405,7 +405,10 @@ void BehaviorMonkey::OnPixelCollision(const PixelContact& contact)
                       (Direction == MonkeyDirection::Right && solid[TopRight] && solid[BottomRight]);
     if (wall)
     {
-        // A tunneller stands at its wall until it has cut it.
+        // A tunneller stands at its wall until it has cut it. One still walking to a wall to cut
+        // starts on this one, or gives up at it when there is nothing in it to cut.
+        if (Job == MonkeyJob::Tunnel && TunnelPhase == MonkeyTunnel::Seeking)
+            TunnelHasWork(grid) ? BeginCut() : EndTunnel();
         if (WaitTimer <= 0 && Job != MonkeyJob::Tunnel)
             Turn();
         physics->Velocity = {0, 0, 0};

@@ -12,6 +12,7 @@
 #include "engine/Matrix4.h"
 #include "scene/Behavior.h"
 
+#include <optional>
 #include <string>
 
 class PixelGrid;
@@ -59,6 +60,7 @@ constexpr int Idle = -1;      // no tunnel under way
 constexpr int Waiting = 0;    // the wind-up before the cut
 constexpr int Cutting = 1;    // cuts the tunnel this update
 constexpr int Finished = 2;   // the next update hands the bot back to walking
+constexpr int Seeking = 3;    // walks on until a wall it can cut stands within its reach
 }   // namespace MonkeyTunnel
 
 class BehaviorMonkey : public Behavior
@@ -135,6 +137,19 @@ private:
     // True when the bot is done: nothing to dig in its row, nor below where it can still drop.
     bool Dig(const PixelContact& contact);
     bool LayBridge(const PixelContact& contact);   // true when the bridge job ends
+    // The cells a tunnel cut from where the bot stands takes in (columns first to last, rows
+    // bottom to top); nothing when its front point lies off the grid.
+    struct CutBox
+    {
+        int first = 0, last = 0;
+        int bottom = 0, top = 0;
+    };
+    std::optional<CutBox> TunnelCut(const PixelGrid& grid) const;
+    // The cut from here would clear something, or has nowhere to go (a cut off the grid ends
+    // having cut nothing).
+    bool TunnelHasWork(const PixelGrid& grid) const;
+    bool TurnToWork(const PixelGrid& grid);   // faces the other way when a cut there would clear something
+    void BeginCut();                          // stands still for the wind-up before the cut
     void Tunnel(PixelGrid& grid);
     static void AimSpotlight(Entity* spotlight, Entity* (&edges)[4], Transform& focus);
 };

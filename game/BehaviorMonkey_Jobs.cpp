@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace
 {
@@ -112,7 +113,12 @@ void BehaviorMonkey::JobStep(float dt)
             SetMaxVelocity();
         break;
     case MonkeyJob::Tunnel:
-        if (TunnelPhase == MonkeyTunnel::Waiting)
+        if (TunnelPhase == MonkeyTunnel::Seeking)
+        {
+            if (const PixelGrid* grid = SceneGrid(); !grid || TunnelHasWork(*grid))
+                BeginCut();
+        }
+        else if (TunnelPhase == MonkeyTunnel::Waiting)
         {
             TunnelTimer -= dt;
             if (TunnelTimer <= 0)
@@ -183,10 +189,12 @@ void BehaviorMonkey::StartJob()
         // player pointed at.
         Waiting = false;
         WaitTimer = 0;
-        TunnelTimer = 1.0f;
-        TunnelPhase = MonkeyTunnel::Waiting;
-        SetAnimationState("Animation_Tunnel");
-        Stop();
+        // Given short of its wall, it walks on and starts once the wall is within its reach.
+        // Given just after turning away from a wall it can cut, it turns back to that wall: the
+        // one it met is the one the player means.
+        TunnelPhase = MonkeyTunnel::Seeking;
+        if (const PixelGrid* grid = SceneGrid(); !grid || TunnelHasWork(*grid) || TurnToWork(*grid))
+            BeginCut();
         break;
     default:
         return;   // no such job: nothing starts
@@ -295,20 +303,22 @@ bool BehaviorMonkey::LayBridge(const PixelContact& contact)
     return false;
 }
 
-void BehaviorMonkey::Tunnel(PixelGrid& grid)
+// From the cell of the front point (the middle of the leading side) as many columns ahead as the
+// tunnel is wide, and from the feet row as many rows up as the tunnel is high, and one more.
+std::optional<BehaviorMonkey::CutBox> BehaviorMonkey::TunnelCut(const PixelGrid& grid) const
 {
-    Transform* transform = Parent->GetComponent<Transform>();
+    const Transform* transform = Parent->GetComponent<Transform>();
     if (!transform)
-        return;
+        return std::nullopt;
     const Vec3& at = transform->Translation;
     const Vec3& scale = transform->Scale;
     const float frontX = Direction == MonkeyDirection::Right ? at.x + scale.x / 2 : at.x - scale.x / 2;
     int frontColumn, frontRow, feetColumn, feetRow;
     bool inside, feetInside;
     if (!WorldToCellChecked(grid, frontX, at.y, frontColumn, frontRow, inside) || !inside)
-        return;
+        return std::nullopt;
     if (!WorldToCellChecked(grid, at.x, at.y - scale.y / 2, feetColumn, feetRow, feetInside))
-        return;
+        return std::nullopt;
     // At least one cell each way, and never more than the grid holds.
     const auto cells = [](float size, int limit) {
         if (!std::isfinite(size) || size < 1)
@@ -317,11 +327,54 @@ void BehaviorMonkey::Tunnel(PixelGrid& grid)
     };
     const int width = cells(TunnelSize.x, grid.Width);
     const int height = cells(TunnelSize.y, grid.Height);
-    const int first = Direction == MonkeyDirection::Right ? frontColumn : frontColumn - width + 1;
-    const int last = Direction == MonkeyDirection::Right ? frontColumn + width - 1 : frontColumn;
+    CutBox box;
+    box.first = Direction == MonkeyDirection::Right ? frontColumn : frontColumn - width + 1;
+    box.last = Direction == MonkeyDirection::Right ? frontColumn + width - 1 : frontColumn;
+    box.bottom = feetRow;
+    box.top = feetRow + height;
+    return box;
+}
+
+bool BehaviorMonkey::TunnelHasWork(const PixelGrid& grid) const
+{
+    const std::optional<CutBox> box = TunnelCut(grid);
+    if (!box)
+        return true;
+    for (int r = box->top; r >= box->bottom; --r)
+        for (int c = box->first; c <= box->last; ++c)
+            if (grid.IsInside(c, r) && grid.MaterialAt(c, r).diggable)
+                return true;
+    return false;
+}
+
+bool BehaviorMonkey::TurnToWork(const PixelGrid& grid)
+{
+    if (Direction != MonkeyDirection::Left && Direction != MonkeyDirection::Right)
+        return false;
+    const int ahead = Direction;
+    Direction = ahead == MonkeyDirection::Left ? MonkeyDirection::Right : MonkeyDirection::Left;
+    if (TunnelHasWork(grid))
+        return true;
+    Direction = ahead;
+    return false;
+}
+
+void BehaviorMonkey::BeginCut()
+{
+    TunnelTimer = 1.0f;
+    TunnelPhase = MonkeyTunnel::Waiting;
+    SetAnimationState("Animation_Tunnel");
+    Stop();
+}
+
+void BehaviorMonkey::Tunnel(PixelGrid& grid)
+{
+    const std::optional<CutBox> box = TunnelCut(grid);
+    if (!box)
+        return;
     Play("Tunnel", 1.0f);
-    for (int r = feetRow + height; r >= feetRow; --r)
-        for (int c = first; c <= last; ++c)
+    for (int r = box->top; r >= box->bottom; --r)
+        for (int c = box->first; c <= box->last; ++c)
             DigOutCell(*this, grid, c, r, "Particle_Tunnel", true);
 }
 

@@ -149,6 +149,14 @@ const Proof Proofs[] = {
     // The dock is too high to climb: without its lift the bots walk into the empty shaft.
     {"Level4LostWithoutItsLift", 4, Level4Way, Outcome::Lost, 4, 0, "Lift"},
     {"Level5Wins", 5, Joined(Level5Way, {{20.7f, "Blocker", 0}}), Outcome::Won, 1, 7},
+    // A tunneller picked more than a second before the plan's, well short of the post, walks on
+    // and cuts the post once it is within reach.
+    {"Level5WinsWithTheTunnellerPickedShortOfThePost",
+     5,
+     {{4.0f, "Digger", 0}, {9.5f, "Bridge", 0}, {13.2f, "Tunneller", 0}, {20.7f, "Blocker", 0}},
+     Outcome::Won,
+     1,
+     7},
     {"Level5LostWithoutClicks", 5, {}, Outcome::Lost, 4, 0},
     {"Level5LostWithoutTheBlocker", 5, Level5Way, Outcome::Lost, 4, 0},
 };

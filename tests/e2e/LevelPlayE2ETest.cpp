@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -68,6 +71,82 @@ bool Same(const Screenshot::Rgb& a, const Screenshot::Rgb& b)
 constexpr double BotY = -0.5;
 double CellX(double cell) { return (cell - 88) / 8; }
 constexpr double BridgeY = -1.125;   // the middle of the bridge's two rows (38 and 39)
+
+// A job handed out as a player does it: its button clicked (armed, it keeps its pressed look; a
+// click a slow frame missed is made again), then the left button held down where the bot will walk
+// in, until the screen shows the job done (a loaded machine runs the game slowly). `before` runs
+// once the button is down (the hatch opened at the first job). What went wrong, or empty.
+std::string HoldJob(GameSession& game, const ScreenPoint& button, const ScreenPoint& pick,
+                    const std::function<bool(const Screenshot&)>& done,
+                    const std::function<void()>& before = {})
+{
+    const std::string& display = game.Display();
+    const auto brightness = [&](const Screenshot& shot) {
+        const Screenshot::Rgb p = shot.At(button.x, button.y);
+        return p.r + p.g + p.b;
+    };
+    const auto normal = Screenshot::Take(display);
+    if (!normal)
+        return "no screenshot";
+    bool armed = false;
+    for (int attempt = 0; attempt < 3 && !armed; ++attempt)
+    {
+        ClickAt(display, button.x, button.y);
+        std::this_thread::sleep_for(250ms);
+        Xdotool(display, "mousemove " + std::to_string(pick.x) + " " + std::to_string(pick.y));
+        for (auto end = std::chrono::steady_clock::now() + 3s;
+             !armed && std::chrono::steady_clock::now() < end;)
+        {
+            std::this_thread::sleep_for(100ms);
+            const auto shot = Screenshot::Take(display);
+            armed = shot && brightness(*shot) * 3 < brightness(*normal) * 2;
+        }
+    }
+    if (!armed)
+        return "the job button did not take the click\n" + game.log.Tail();
+    Xdotool(display, "mousedown 1");
+    if (before)
+        before();
+    bool seen = false;
+    for (auto end = std::chrono::steady_clock::now() + 90s; !seen && std::chrono::steady_clock::now() < end;)
+    {
+        std::this_thread::sleep_for(200ms);
+        const auto shot = Screenshot::Take(display);
+        seen = shot && done(*shot);
+    }
+    Xdotool(display, "mouseup 1");
+    return seen ? "" : "the job was not seen done\n" + game.log.Tail();
+}
+
+// The level is played at 4x until its win screen shows; the next level, if any, is then unlocked
+// in the saved progress, and End closes the game.
+void PlayOutToTheWin(GameSession& game, std::optional<int> nextLevel)
+{
+    PressKey(game.Display(), "g");   // 4x
+    ASSERT_TRUE(game.log.WaitFor("SCENE: [Data/Scenes/WinScene.json] loaded as the pause overlay", 120s))
+        << game.log.Tail();
+    if (nextLevel)
+    {
+        const std::string saved = TempFolder::ReadFile(game.SettingsFolder() + "/LevelCompleted.json");
+        const nlohmann::json progress = nlohmann::json::parse(saved, nullptr, false);
+        ASSERT_TRUE(progress.is_object()) << saved;
+        const auto levels = progress.value("LevelCompleted", std::vector<int>{});
+        EXPECT_NE(std::find(levels.begin(), levels.end(), *nextLevel), levels.end()) << saved;
+    }
+    PressKey(game.Display(), "End");
+    EXPECT_TRUE(game.WaitForExit(20s)) << "the game did not close on End";
+}
+
+// From the main menu into a level through the level selection.
+std::string EnterLevel(GameSession& game, int level)
+{
+    if (!game.ClickFor(0, 0.0, "SCENE: [Data/Scenes/LevelLoaderScene.json] loaded"))
+        return "no level selection\n" + game.log.Tail();
+    const std::string loaded = "SCENE: [Data/Scenes/LevelScene" + std::to_string(level) + ".json] loaded";
+    if (!game.ClickFor(0, 3.6 - level * 1.2, loaded))
+        return "level " + std::to_string(level) + " did not load\n" + game.log.Tail();
+    return "";
+}
 }   // namespace
 
 TEST(LevelPlayE2E, LevelThreeIsWonWithTheMouseBuildingBothBridges)
@@ -75,11 +154,7 @@ TEST(LevelPlayE2E, LevelThreeIsWonWithTheMouseBuildingBothBridges)
     GameSession game;
     game.WriteSetting("LevelCompleted.json", R"({"LevelCompleted": [1, 2, 3]})");
     ASSERT_EQ(game.StartToMenu(), "");
-    const std::string& display = game.Display();
-    ASSERT_TRUE(game.ClickFor(0, 0.0, "SCENE: [Data/Scenes/LevelLoaderScene.json] loaded"))
-        << game.log.Tail();
-    ASSERT_TRUE(game.ClickFor(0, 3.6 - 3 * 1.2, "SCENE: [Data/Scenes/LevelScene3.json] loaded"))
-        << game.log.Tail();
+    ASSERT_EQ(EnterLevel(game, 3), "");
 
     const auto bridgeButton =
         ButtonOnScreen(game.work.Path() / "Data/Scenes/LevelScene3.json", "MonkeyBridgeButton");
@@ -93,62 +168,74 @@ TEST(LevelPlayE2E, LevelThreeIsWonWithTheMouseBuildingBothBridges)
         double pickAt;   // cell column of the cursor
         double middle;   // cell column in the middle of the chasm
     } chasms[] = {{58, 72}, {110, 120}};
-    const auto brightness = [&](const Screenshot& shot) {
-        const Screenshot::Rgb p = shot.At(bridgeButton->x, bridgeButton->y);
-        return p.r + p.g + p.b;
-    };
-    const auto normal = Screenshot::Take(display);
-    ASSERT_TRUE(normal);
     bool hatchOpen = false;
     for (const Chasm& chasm : chasms)
     {
         SCOPED_TRACE(chasm.middle);
-        // Armed, the button keeps its pressed look; a click a slow frame missed is made again.
-        const ScreenPoint pick = WorldOnScreen(CellX(chasm.pickAt), BotY);
-        bool armed = false;
-        for (int attempt = 0; attempt < 3 && !armed; ++attempt)
-        {
-            ClickAt(display, bridgeButton->x, bridgeButton->y);
-            std::this_thread::sleep_for(250ms);
-            Xdotool(display, "mousemove " + std::to_string(pick.x) + " " + std::to_string(pick.y));
-            for (auto end = std::chrono::steady_clock::now() + 3s;
-                 !armed && std::chrono::steady_clock::now() < end;)
-            {
-                std::this_thread::sleep_for(100ms);
-                const auto shot = Screenshot::Take(display);
-                armed = shot && brightness(*shot) * 3 < brightness(*normal) * 2;
-            }
-        }
-        ASSERT_TRUE(armed) << "the bridge button did not take the click\n" << game.log.Tail();
-        Xdotool(display, "mousedown 1");
-        if (!hatchOpen)
-        {
-            PressKey(display, "space");
-            hatchOpen = true;
-        }
-        // Held until the bridge shows across the chasm (a loaded machine runs the game slowly).
         const ScreenPoint middle = WorldOnScreen(CellX(chasm.middle), BridgeY);
-        bool built = false;
-        for (auto end = std::chrono::steady_clock::now() + 60s;
-             !built && std::chrono::steady_clock::now() < end;)
-        {
-            std::this_thread::sleep_for(200ms);
-            const auto shot = Screenshot::Take(display);
-            built = shot && Same(shot->At(middle.x, middle.y), bridge);
-        }
-        Xdotool(display, "mouseup 1");
-        ASSERT_TRUE(built) << "no bridge across the chasm\n" << game.log.Tail();
+        ASSERT_EQ(HoldJob(
+                      game, *bridgeButton, WorldOnScreen(CellX(chasm.pickAt), BotY),
+                      [&](const Screenshot& shot) { return Same(shot.At(middle.x, middle.y), bridge); },
+                      [&] {
+                          if (!std::exchange(hatchOpen, true))
+                              PressKey(game.Display(), "space");
+                      }),
+                  "");
     }
+    PlayOutToTheWin(game, 4);
+}
 
-    PressKey(display, "g");   // 4x
-    ASSERT_TRUE(game.log.WaitFor("SCENE: [Data/Scenes/WinScene.json] loaded as the pause overlay", 120s))
-        << game.log.Tail();
-    const std::string saved = TempFolder::ReadFile(game.SettingsFolder() + "/LevelCompleted.json");
-    const nlohmann::json progress = nlohmann::json::parse(saved, nullptr, false);
-    ASSERT_TRUE(progress.is_object()) << saved;
-    const auto levels = progress.value("LevelCompleted", std::vector<int>{});
-    EXPECT_NE(std::find(levels.begin(), levels.end(), 4), levels.end()) << saved;
+// Level 5 won with the mouse: a digger through the ash, a bridge over the lava lake, a tunneller
+// picked well short of the obsidian post (it walks on and cuts the post once it is in reach) and a
+// blocker before the lava of the lowest floor. Each pick is the first bot walking into the held
+// cursor; each job is seen done on the screen before the next.
+TEST(LevelPlayE2E, LevelFiveIsWonWithTheMouseTunnellingFromWellShortOfThePost)
+{
+    GameSession game;
+    game.WriteSetting("LevelCompleted.json", R"({"LevelCompleted": [1, 2, 3, 4, 5]})");
+    ASSERT_EQ(game.StartToMenu(), "");
+    ASSERT_EQ(EnterLevel(game, 5), "");
+    const std::filesystem::path scene = game.work.Path() / "Data/Scenes/LevelScene5.json";
+    const auto button = [&](const char* name) {
+        const auto at = ButtonOnScreen(scene, name);
+        EXPECT_TRUE(at) << name;
+        return at.value_or(ScreenPoint{0, 0});
+    };
+    const auto before = Screenshot::Take(game.Display());
+    ASSERT_TRUE(before);
+    // A spot of the terrain no longer drawn as it was: dug, or cut.
+    const auto changed = [&](double x, double y) {
+        const ScreenPoint p = WorldOnScreen(x, y);
+        return
+            [p, was = before->At(p.x, p.y)](const Screenshot& shot) { return !Same(shot.At(p.x, p.y), was); };
+    };
 
-    PressKey(display, "End");
-    EXPECT_TRUE(game.WaitForExit(20s)) << "the game did not close on End";
+    // The ash ledge's top is row 66, the gallery floor's row 40, the lowest floor's row 14.
+    const double ledge = (66 - 48) / 8.0 + 0.5, gallery = (40 - 48) / 8.0 + 0.5,
+                 lowest = (14 - 48) / 8.0 + 0.5;
+    bool hatchOpen = false;
+    ASSERT_EQ(HoldJob(game, button("MonkeyDigButton"), WorldOnScreen(-3.85, ledge),
+                      changed(-4.35, ledge - 0.9),
+                      [&] {
+                          if (!std::exchange(hatchOpen, true))
+                              PressKey(game.Display(), "space");
+                      }),
+              "");
+    const Screenshot::Rgb bridge = BridgeColour(game.work.Path() / "Data/Levels/Level5.json");
+    const ScreenPoint lake = WorldOnScreen(CellX(102), (38.5 - 48) / 8);
+    ASSERT_EQ(HoldJob(game, button("MonkeyBridgeButton"), WorldOnScreen(0.05, gallery),
+                      [&](const Screenshot& shot) { return Same(shot.At(lake.x, lake.y), bridge); }),
+              "");
+    // The post is column 129; the bot's front reaches 8 cells, so from x = 3.3 it is still a
+    // third of a unit short of it.
+    ASSERT_EQ(HoldJob(game, button("MonkeyTunnelButton"), WorldOnScreen(3.3, gallery),
+                      changed(CellX(129.5), gallery + 0.2)),
+              "");
+    // Handed out, a job button loses its pressed look.
+    const ScreenPoint blocker = button("MonkeyBlockerButton");
+    const Screenshot::Rgb idle = before->At(blocker.x, blocker.y);
+    ASSERT_EQ(HoldJob(game, blocker, WorldOnScreen(9.2, lowest),
+                      [&](const Screenshot& shot) { return Same(shot.At(blocker.x, blocker.y), idle); }),
+              "");
+    PlayOutToTheWin(game, std::nullopt);
 }

@@ -361,6 +361,61 @@ TEST(BotTunnelTest, ABotWaitingToTurnAtAWallTunnelsIntoIt)
     EXPECT_GT(level.RunUntil(200, [&] { return At(bot).x > 7.5f; }), 0) << "did not walk through";
 }
 
+// A player picks a tunneller near its wall, not at it: given short of the wall, the bot walks on
+// and starts once the wall is within its reach; given just after it turned away from the wall, it
+// turns back to it. Either way the wall is cut and the bot walks on through.
+TEST(BotTunnelTest, ATunnellerGivenNearItsWallCutsThatWall)
+{
+    const std::vector<std::string> terrain = {"..............", "..........#...", "..........#...",
+                                              "##############"};
+    const std::vector<std::string> cut = {"..............", "..............", "..............",
+                                          "##############"};
+    struct Case
+    {
+        const char* when;
+        bool afterTurning;   // else four cells short of the wall, walking to it
+    } cases[] = {{"short of the wall", false}, {"just after turning away from it", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.when);
+        BotFixture level;
+        level.Terrain(terrain);
+        BehaviorMonkey& bot = level.AddBot({c.afterTurning ? 7.5f : 4.5f, 1.5f, 0}, 1);
+        bot.TunnelSize = {1, 2};
+        if (c.afterTurning)
+            ASSERT_GT(level.RunUntil(300, [&] { return bot.Direction == 0; }), 0) << "never turned";
+        else
+            level.Run(1);
+        bot.Job = MonkeyJob::Tunnel;
+        level.Run(1);
+        EXPECT_EQ(Of(bot).Name, "MonkeyTunnel");
+        ASSERT_GT(level.RunUntil(400, [&] { return level.Sounds("Tunnel") > 0; }), 0) << "never cut";
+        EXPECT_EQ(level.Map(), cut) << Drawn(level.Map());
+        EXPECT_GT(At(bot).x, 8.5f) << "cut from where it was given, out of reach";
+        EXPECT_EQ(bot.Direction, 1);
+        EXPECT_GT(level.RunUntil(300, [&] { return At(bot).x > 11.5f; }), 0) << "did not walk through";
+    }
+}
+
+// Walking on to a wall with nothing in it to cut, the tunneller gives up there and turns.
+TEST(BotTunnelTest, ATunnellerReachingAWallItCannotCutGivesUpAndTurns)
+{
+    const std::vector<std::string> terrain = {"..............", "..........R...", "..........R...",
+                                              "##############"};
+    BotFixture level;
+    level.Terrain(terrain);
+    BehaviorMonkey& bot = level.AddBot({4.5f, 1.5f, 0}, 1);
+    bot.TunnelSize = {1, 2};
+    level.Run(1);
+    bot.Job = MonkeyJob::Tunnel;
+    ASSERT_GT(level.RunUntil(400, [&] { return bot.Job == MonkeyJob::None; }), 0);
+    EXPECT_EQ(Of(bot).Name, "Monkey");
+    EXPECT_GT(At(bot).x, 8.5f) << "it walked on to the wall";
+    EXPECT_GT(level.RunUntil(60, [&] { return bot.Direction == 0; }), 0) << "it turns at the wall";
+    EXPECT_EQ(level.Sounds("Tunnel"), 0);
+    EXPECT_EQ(level.Map(), terrain);
+}
+
 TEST(BotTunnelTest, ATunnellerFacingOffTheGridCutsNothingAndStillFinishes)
 {
     BotFixture level;
