@@ -8,6 +8,7 @@
 #include "engine/WindowSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Shader.h"
+#include "scene/SceneSystem.h"
 
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
@@ -76,6 +77,7 @@ bool EditorSystem::Init()
         UnsavedChangesRequested = true;
         return false;
     };
+    SceneSystem::GetInstance().SetChangeGuard(&UnsavedEditsGuard());
     MessagingSystem::GetInstance().Post(MessageType::Window, "forceDT: 1");
     EditorPaused = false;
     EditorStopped = false;
@@ -165,6 +167,7 @@ void EditorSystem::EndFrame()
 void EditorSystem::Shutdown()
 {
     WindowSystem::GetInstance().confirmClose = nullptr;
+    SceneSystem::GetInstance().SetChangeGuard(nullptr);
     InputSystem& input = InputSystem::GetInstance();
     input.overlayHasMouse = input.overlayHasKeyboard = false;
     AssertHook() = nullptr;

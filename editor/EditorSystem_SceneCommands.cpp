@@ -1,7 +1,9 @@
 // The scene commands of the editor and the "Unsaved Changes" modal that stands between an edited
 // scene and any command that would replace it. A held-back command waits in PendingSceneAction
 // (and PendingSceneName) until the modal is answered: "Save" runs it after a successful save,
-// "Don't Save" drops the edits and runs it, "Cancel" drops the command.
+// "Don't Save" drops the edits and runs it, "Cancel" drops the command. The scene system asks the
+// same question through UnsavedEditsGuard before any scene change the game wants (a button, the
+// next level, a request), so no change of scene passes unsaved edits by.
 #include "editor/EditorState.h"
 #include "editor/EditorWidgets.h"
 #include "editor/EditorWindows.h"
@@ -9,6 +11,7 @@
 #include "game/BehaviorCountBoard.h"
 #include "scene/Entity.h"
 #include "scene/LevelProgress.h"
+#include "scene/SceneChangeGuard.h"
 #include "scene/SceneSystem.h"
 #include "scene/Selection.h"
 
@@ -31,35 +34,43 @@ void RequestReload()
     SelectEntity(nullptr);
 }
 
-// A scene of its own replaced the edited one: nothing is selected and nothing is unsaved.
-void SceneReplaced()
-{
-    SelectEntity(nullptr);
-    HasUnsavedChanges = false;
-    SceneEditorMessage.clear();
-}
-
 bool LoadNow(const std::string& path)
 {
-    if (!SceneSystem::GetInstance().LoadScene(path))
-    {
-        SceneEditorMessage = "Could not load " + path + "; the scene stays as it was (see the log)";
-        return false;
-    }
-    SceneReplaced();
-    return true;
+    if (SceneSystem::GetInstance().LoadScene(path))
+        return true;
+    SceneEditorMessage = "Could not load " + path + "; the scene stays as it was (see the log)";
+    return false;
 }
 
 bool CreateNow()
 {
-    if (!SceneSystem::GetInstance().CreateNewScene())
+    if (SceneSystem::GetInstance().CreateNewScene())
+        return true;
+    SceneEditorMessage = "Could not create a new scene file in Data/Scenes (see the log)";
+    return false;
+}
+
+// Holds back every scene change while the scene has unsaved edits, as the editor's own commands
+// are held back; the edits and the flag belong to the scene they were made on.
+class UnsavedEdits : public SceneChangeGuard
+{
+public:
+    bool AllowSceneChange(const std::string& path) override
     {
-        SceneEditorMessage = "Could not create a new scene file in Data/Scenes (see the log)";
+        if (!HasUnsavedChanges)
+            return true;
+        HoldBack(PendingLoadScene, path);
         return false;
     }
-    SceneReplaced();
-    return true;
-}
+
+    // Nothing is selected in the new scene and nothing of it is unsaved.
+    void SceneBecameCurrent(MainScene&) override
+    {
+        SelectEntity(nullptr);
+        HasUnsavedChanges = false;
+        SceneEditorMessage.clear();
+    }
+};
 
 // The command held back, run once; `discardEdits` when the answer was "Don't Save".
 bool RunHeldBack(bool discardEdits)
@@ -92,6 +103,12 @@ bool RunHeldBack(bool discardEdits)
     }
 }
 }   // namespace
+
+SceneChangeGuard& UnsavedEditsGuard()
+{
+    static UnsavedEdits guard;
+    return guard;
+}
 
 bool SaveActiveScene()
 {
@@ -126,7 +143,6 @@ void ReloadActiveScene()
     if (HasUnsavedChanges)
         return HoldBack(PendingReloadScene, "");
     RequestReload();
-    HasUnsavedChanges = false;
     EditorPaused = true;
 }
 

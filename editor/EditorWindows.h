@@ -5,6 +5,8 @@
 // Changes" modal instead of running.
 #include <string>
 
+class SceneChangeGuard;
+
 // Main menu bar: play controls, "File", "View", "Tools", "Settings".
 void DrawMainMenuBar();
 void DrawPauseButton();
@@ -16,6 +18,10 @@ void DrawSceneEditorWindow();
 void DrawSceneEditorLayout();
 // "Unsaved Changes": opened when a command was held back; its answer runs or drops the command.
 void DrawUnsavedChangesModal();
+
+// Asks the player through the modal before any scene change while the scene has unsaved edits,
+// and takes each new current scene as read; EditorSystem installs it in the scene system.
+SceneChangeGuard& UnsavedEditsGuard();
 
 // Writes the active scene to the file it was read from; false (with the reason in
 // SceneEditorMessage, the unsaved flag kept) when there is no scene or the write fails.

@@ -60,7 +60,8 @@ void GameSystem::ProgressToNextScene()
         if (scenes.LoadScene(next))
             return;
     }
-    // The scene stays; asking again every frame would only repeat the failure.
+    // The scene stays (its next one failed to load, or waits behind the editor's question);
+    // asking again every frame would only repeat that.
     scene->IsComplete = false;
     scene->NextScene.clear();
 }

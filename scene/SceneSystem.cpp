@@ -14,6 +14,7 @@
 #include "scene/ComponentRegistry.h"
 #include "scene/Entity.h"
 #include "scene/LevelProgress.h"
+#include "scene/SceneChangeGuard.h"
 #include "scene/Transform.h"
 
 #include <algorithm>
@@ -366,6 +367,11 @@ bool SceneSystem::LoadScene(const std::string& path)
         !updatingEntities &&
         "LoadScene deletes the scene whose entities are updating: use RequestLoad or RequestReload instead");
     TraceMessage("Scene System: Attempting to load scene from %s", path.c_str());
+    if (changeGuard && !changeGuard->AllowSceneChange(path))
+    {
+        Log("SCENE: [", path, "] held back before loading; the current scene stays for now");
+        return false;
+    }
     // The new scene is read beside the old one, so a file that fails leaves the game as it was.
     auto next = std::make_unique<MainScene>();
     next->SceneFile = path;
@@ -406,6 +412,8 @@ bool SceneSystem::LoadScene(const std::string& path)
     }
     currentScene = std::move(next);
     pendingScenePath = path;
+    if (changeGuard)
+        changeGuard->SceneBecameCurrent(*currentScene);
     currentScene->IsComplete = false;
     currentScene->NextScene.clear();
     Log("SceneSystem: Reset completion and next scene state");
@@ -426,6 +434,13 @@ void SceneSystem::FollowCamera(Scene& scene)
     Camera& camera = Camera::GetInstance();
     camera.SetTarget(EnsureCamera(scene));
     camera.Update();
+}
+
+void SceneSystem::SetChangeGuard(SceneChangeGuard* guard)
+{
+    changeGuard = guard;
+    if (changeGuard && currentScene)
+        changeGuard->SceneBecameCurrent(*currentScene);
 }
 
 void SceneSystem::RequestReload()

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class SceneChangeGuard;
+
 class SceneSystem : public BaseSystem
 {
 public:
@@ -56,10 +58,14 @@ public:
     // the entity update (the game system, the editor's menus). Inside it (a behaviour, a button)
     // ask with a request: EndFrame carries the requests out, the reload first, once no overlay
     // stands on top.
-    bool LoadScene(const std::string& path);     // false (current scene kept) when the file fails to load
+    // False (current scene kept) when the file fails to load or the guard holds the change back.
+    bool LoadScene(const std::string& path);
     void RequestReload();                        // the scene loaded last, read again; none without a scene
     void RequestLoad(const std::string& path);   // that scene, after any reload; a later request replaces it
     bool SceneChangeRequested() const { return loadRequested || queuedLoadRequested; }
+    // Asked before every scene change and told of every new current scene (of the current one at
+    // once); null for none. Not owned: it outlives its installation.
+    void SetChangeGuard(SceneChangeGuard* guard);
 
     // Pauses with that kind's overlay, switches to it from another kind, or resumes when the
     // kind is the one already shown or 0. Takes effect at the end of the frame.
@@ -175,7 +181,8 @@ private:
     // byte for byte.
     void WriteBackSettingsScreen(Scene& overlay);
 
-    bool updatingEntities = false;         // the current scene's entities are in their update pass
+    bool updatingEntities = false;   // the current scene's entities are in their update pass
+    SceneChangeGuard* changeGuard = nullptr;
     json settingsAsRead;                   // the settings screen as written after its first update
     bool settingsAsReadDue = false;        // the settings screen is open and not updated yet
     bool settingsUnwritableSaid = false;   // the settings screen's file could not be written, said once
