@@ -5,11 +5,11 @@
 // scene's list), keeps the scene consistent (nothing left calling into what it deletes, what it
 // adds sorted in and post-created as a loaded entity's would be) and marks the scene changed.
 #include "editor/EditorWidgets.h"
+#include "scene/Component.h"
 
 #include <string>
 #include <vector>
 
-class Component;
 class Entity;
 class MusicPlayer;
 
@@ -24,14 +24,19 @@ void ItemTooltip(const char* text, bool overDisabled = false);
 bool DrawSavedFields(Component& component, const std::vector<std::string>& shown = {});
 
 // ---- The scene's entities
+// Each of these, and every change the inspector makes, is carried into SceneAsEdited, the scene
+// a save writes (EditedEntity for the inspector's changes).
 // Adds an entity (owned) to the current scene and selects it; deleted at once without a scene.
-void AddEntityToScene(Entity* entity);
+// A copy of another entity is saved as the one copied was read, under its own name.
+void AddEntityToScene(Entity* entity, const Entity* copyOf = nullptr);
 // A copy of the entity, post-created, named as "Duplicate" names it, added and selected.
 void DuplicateEntity(const Entity& source);
 // A copy of the archetype, post-created under its own name, added and selected.
 void SpawnArchetype(const Entity& archetype);
 // Deletes that very entity from the current scene; the selection is cleared when it was that entity.
 void DeleteEntityFromScene(Entity* entity);
+// The entity of the current scene was changed; `before` is its EditedScene::SavedForm from before.
+void EditedEntity(const Entity& entity, const json& before);
 
 // ---- Components of the selected entity
 // Adds a component (owned) to the entity, in its place and post-created.

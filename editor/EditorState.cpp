@@ -13,6 +13,7 @@ bool ShowOutliner = true;
 bool ShowInspector = true;
 bool HasUnsavedChanges = false;
 bool UnsavedChangesRequested = false;
+EditedScene SceneAsEdited;
 int PendingSceneAction = PendingNone;
 std::string PendingSceneName;
 char RenameSceneBuffer[256] = "";
@@ -26,6 +27,7 @@ void ResetEditorState()
     ShowImGuiDemo = ShowCheatTerminal = ShowSceneEditor = false;
     ShowOutliner = ShowInspector = true;
     HasUnsavedChanges = UnsavedChangesRequested = false;
+    SceneAsEdited.Clear();
     PendingSceneAction = PendingNone;
     PendingSceneName.clear();
     RenameSceneBuffer[0] = '\0';

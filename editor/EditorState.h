@@ -4,6 +4,8 @@
 // editor. What the lower layers read of the editor lives with them: whether it is shown
 // (engine/EditorVisibility.h) and the selected entity (scene/Selection.h). Plain values on the
 // one thread.
+#include "editor/EditedScene.h"
+
 #include <string>
 
 extern bool EditorPaused;              // game time is held: the play control posts "forceDT: 0"
@@ -16,6 +18,7 @@ extern bool ShowOutliner;              // draw the outliner column of the scene 
 extern bool ShowInspector;             // draw the inspector column of the scene editor
 extern bool HasUnsavedChanges;         // the active scene was edited since its last save or load
 extern bool UnsavedChangesRequested;   // open the "Unsaved Changes" modal at this frame's end
+extern EditedScene SceneAsEdited;      // the current scene as read plus the edits: what a save writes
 // The action held back behind the unsaved-changes modal.
 enum PendingAction : int
 {

@@ -168,6 +168,7 @@ void EditorSystem::Shutdown()
 {
     WindowSystem::GetInstance().confirmClose = nullptr;
     SceneSystem::GetInstance().SetChangeGuard(nullptr);
+    SceneAsEdited.Clear();
     InputSystem& input = InputSystem::GetInstance();
     input.overlayHasMouse = input.overlayHasKeyboard = false;
     AssertHook() = nullptr;

@@ -31,6 +31,13 @@ Entity* PlayableCopy(const Entity& source)
     return copy;
 }
 
+// The record of the current scene as read, or null when it was not taken from this scene.
+EditedScene* Record()
+{
+    const MainScene* scene = SceneSystem::GetInstance().CurrentScene();
+    return scene && SceneAsEdited.IsOf(*scene) ? &SceneAsEdited : nullptr;
+}
+
 template <typename T> bool RemoveSelected()
 {
     Entity* entity = CheckedSelection();
@@ -38,7 +45,7 @@ template <typename T> bool RemoveSelected()
 }
 }   // namespace
 
-void AddEntityToScene(Entity* entity)
+void AddEntityToScene(Entity* entity, const Entity* copyOf)
 {
     MainScene* scene = SceneSystem::GetInstance().CurrentScene();
     if (!scene)
@@ -47,6 +54,8 @@ void AddEntityToScene(Entity* entity)
         return;
     }
     scene->AddEntity(entity);
+    if (EditedScene* record = Record())
+        record->Added(*entity, copyOf);
     SelectEntity(entity);
     HasUnsavedChanges = true;
 }
@@ -55,7 +64,7 @@ void DuplicateEntity(const Entity& source)
 {
     Entity* copy = PlayableCopy(source);
     copy->Name = (source.Name.empty() ? "Entity" : source.Name) + "_copy";
-    AddEntityToScene(copy);
+    AddEntityToScene(copy, &source);
 }
 
 void SpawnArchetype(const Entity& archetype)
@@ -71,8 +80,17 @@ void DeleteEntityFromScene(Entity* entity)
         return;
     if (SelectedEntity() == entity)
         SelectEntity(nullptr);
+    if (EditedScene* record = Record())
+        record->Deleted(*entity);
     scene->DeleteEntity(entity);
     HasUnsavedChanges = true;
+}
+
+void EditedEntity(const Entity& entity, const json& before)
+{
+    const MainScene* scene = SceneSystem::GetInstance().CurrentScene();
+    if (EditedScene* record = Record(); record && scene->entities.Contains(&entity))
+        record->Edited(entity, before);
 }
 
 void AddComponentInPlay(Entity& entity, Component* component)

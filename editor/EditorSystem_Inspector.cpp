@@ -366,16 +366,9 @@ void DrawOtherComponents(Entity& entity, const std::vector<const Component*>& co
         ImGui::PopID();
     }
 }
-}   // namespace
 
-void DrawInspectorPanel()
+void DrawInspectorFields(Entity* entity)
 {
-    Entity* entity = CheckedSelection();
-    if (!entity)
-    {
-        ImGui::TextDisabled("Select an entity.");
-        return;
-    }
     DrawName(*entity);
     DrawTransform(*entity);
     const bool hasTransform = entity->GetComponent<Transform>() != nullptr;
@@ -390,4 +383,19 @@ void DrawInspectorPanel()
         return;
     DrawOtherComponents(*entity, covered);
     DrawBehaviorSection();
+}
+}   // namespace
+
+void DrawInspectorPanel()
+{
+    Entity* entity = CheckedSelection();
+    if (!entity)
+    {
+        ImGui::TextDisabled("Select an entity.");
+        return;
+    }
+    // Nothing but the panel runs between the two forms: what differs is the panel's edit.
+    const json before = EditedScene::SavedForm(*entity);
+    DrawInspectorFields(entity);
+    EditedEntity(*entity, before);
 }

@@ -7,6 +7,7 @@
 #include "editor/EditorState.h"
 #include "editor/EditorWidgets.h"
 #include "editor/EditorWindows.h"
+#include "engine/JsonFile.h"
 #include "engine/WindowSystem.h"
 #include "game/BehaviorCountBoard.h"
 #include "scene/Entity.h"
@@ -63,12 +64,14 @@ public:
         return false;
     }
 
-    // Nothing is selected in the new scene and nothing of it is unsaved.
-    void SceneBecameCurrent(MainScene&) override
+    // Nothing is selected in the new scene and nothing of it is unsaved; it is kept as read, for
+    // saving.
+    void SceneBecameCurrent(MainScene& scene) override
     {
         SelectEntity(nullptr);
         HasUnsavedChanges = false;
         SceneEditorMessage.clear();
+        SceneAsEdited.Take(scene);
     }
 };
 
@@ -125,7 +128,12 @@ bool SaveActiveScene()
     // The file the scene was read from, however its name was spelled.
     const std::string path = Scene::ScenePath(scene->SceneFile);
     std::string why;
-    if (!scene->OverwriteFile(path, &why))
+    // The scene as read plus the edits; the running scene itself only when it was never taken
+    // (the editor was not set up when it was loaded).
+    const bool written = SceneAsEdited.IsOf(*scene)
+                             ? WriteJsonFile(path, SceneAsEdited.Document(*scene), &why)
+                             : scene->OverwriteFile(path, &why);
+    if (!written)
     {
         SceneEditorMessage =
             "Not saved: " + path + " could not be written (" + why + "); the file is as it was";

@@ -1,5 +1,6 @@
 #include "tests/editor/EditorTestKit.h"
 
+#include "editor/EditorPanels_Shared.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindows.h"
 #include "engine/InputSystem.h"
@@ -26,7 +27,7 @@ void ResetEditor()
 }
 }   // namespace
 
-EditorTest::EditorTest()
+EditorTest::EditorTest(const std::string& data) : flow(data)
 {
     ResetEditor();
     SceneSystem::GetInstance().ScanSceneFiles();   // as its Init does
@@ -120,8 +121,7 @@ void EditorTest::EditScene(const std::string& entityName)
 {
     Entity* entity = new Entity();
     entity->Name = entityName;
-    SceneSystem::GetInstance().CurrentScene()->AddEntity(entity);
-    HasUnsavedChanges = true;
+    AddEntityToScene(entity);
 }
 
 std::vector<std::string> EditorTest::SceneFiles() const

@@ -14,7 +14,8 @@
 class EditorTest : public testing::Test
 {
 protected:
-    EditorTest();
+    // On a private copy of that data folder (a fixture of tests/data, or SceneFlowFixture::GameData).
+    explicit EditorTest(const std::string& data = "flow");
     ~EditorTest() override;
 
     void Frames(int count = 1);
