@@ -295,8 +295,6 @@ void DrawQueue::Run(const std::vector<uint32_t>& indexData, const std::vector<Ra
     }
     if (ranges.empty() && starts.empty())
         return;
-    if (onIssue)
-        onIssue();
     glBindVertexArray(vertexArray);
     // A fresh store each time: the draws still in flight keep reading the old one.
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexData.size() * sizeof(uint32_t)),

@@ -90,8 +90,6 @@ public:
         float clipZ = 0, clipW = 0;
     };
     const std::vector<Request>& Requests() const { return requests; }   // as queued
-    // Called whenever queued draws are about to reach the bound framebuffer.
-    std::function<void()> onIssue;
     bool IsEmpty() const { return batches.empty(); }
     size_t IssuedDraws() const { return issuedDraws; }   // draws since Init
 

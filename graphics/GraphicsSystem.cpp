@@ -223,7 +223,6 @@ bool GraphicsSystem::Init()
     lineShader = ShaderLibrary::GetInstance().FindOrLoad("Line");
 
     queue.Init();
-    queue.onIssue = [this] { OnIssue(); };
 
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     Graphics::SetDefaultTextureParams();
@@ -281,14 +280,22 @@ void GraphicsSystem::IssueAll()
 {
     if (!ready)
         return;
-    LeaveSpan();
+    if (spanOpen)
+    {
+        // The frame's first draws reach the frame one by one: drawn in full from its clear.
+        spanOpen = false;
+        ClearFrame();
+        DrawnOverKept();
+    }
+    else if (framing && !queue.IsEmpty())
+        DrawnOverKept();
     queue.Flush();
 }
 
 void GraphicsSystem::IssueQueued()
 {
-    if (ready)
-        queue.Flush();
+    if (!queue.IsEmpty())
+        IssueAll();
 }
 
 void GraphicsSystem::CopyFrameToWindow()
@@ -339,25 +346,6 @@ void GraphicsSystem::DrawnOverKept()
     unshownKnown = false;
 }
 
-void GraphicsSystem::OnIssue()
-{
-    if (spanOpen)
-    {
-        // The frame's first draws reach the frame one by one: drawn in full from its clear.
-        spanOpen = false;
-        DrawnOverKept();
-        ClearFrame();
-    }
-    else if (framing)
-        DrawnOverKept();
-}
-
-void GraphicsSystem::LeaveSpan()
-{
-    if (spanOpen)
-        OnIssue();
-}
-
 void GraphicsSystem::FlushSpan()
 {
     if (!ready)
@@ -380,7 +368,7 @@ void GraphicsSystem::DrawSpan()
     {
         ClearFrame();
         queue.Issue();
-        unshownKnown = false;
+        unshownKnown = false;   // drawn whole
     }
     else
     {
@@ -391,20 +379,16 @@ void GraphicsSystem::DrawSpan()
         ++partlyDrawnFrames;
         if (!areas.empty())
         {
-            const bool knewUnshown = unshownKnown;
             for (const Graphics::PixelRect& r : areas)
                 kept.Clear(r, ClearColour);
             glEnable(GL_SCISSOR_TEST);
             queue.IssueWithin(
                 areas, [](const Graphics::PixelRect& r) { glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); });
             glDisable(GL_SCISSOR_TEST);
-            // The issue told the kept frame it was drawn over; it was, within the areas alone.
-            unshownKnown = knewUnshown;
             unshown.insert(unshown.end(), areas.begin(), areas.end());
         }
     }
     queue.Drop();
-    // After the issues above.
     kept.Keep(std::move(drawn));
     ++keptFrames;
 }

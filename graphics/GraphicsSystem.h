@@ -99,11 +99,11 @@ private:
     void ReportSkipped(const Graphics::DrawRequest& request, const char* library, int index, int size);
     // True when the draw was queued.
     bool Submit(const Graphics::DrawRequest& request, const unsigned int* texture, bool hardAlpha);
-    void IssueAll();    // every queued draw reaches the frame's target
+    // Every queued draw reaches the frame's target, which then holds pixels the kept frame
+    // does not know; an open span ends, its draws drawn in full from the frame's clear.
+    void IssueAll();
     void FlushSpan();   // IssueAll where what follows lies over everything drawn so far
     void DrawSpan();    // the queued draws of the frame's start into the kept frame
-    void OnIssue();     // queued draws are about to reach the frame's target
-    void LeaveSpan();   // the frame's start is drawn in full, from its clear
     // The kept frame's colour to the window: where the window keeps what it was given and
     // shows parts, only the parts drawn since, which the present is told to show.
     void ShowFrame();
