@@ -71,7 +71,7 @@ void DrawQueue::Add(const Look& look, const Mesh& source, const Matrix4& worldTo
         part = nullptr;
     if (vertexCount + source.vertices.size() > capacity && !MapVertices(vertexCount + source.vertices.size()))
         return;   // no memory for it
-    if (batches.empty() || !SameLook(batches.back().look, look))
+    if (batches.empty() || batches.back().clearsDepth || !SameLook(batches.back().look, look))
         batches.push_back({look, static_cast<uint32_t>(vertexCount), 0, indices.size(), 0});
     Batch& batch = batches.back();
     const auto base = static_cast<uint32_t>(vertexCount);
@@ -157,6 +157,19 @@ void DrawQueue::Add(const Look& look, const Mesh& source, const Matrix4& worldTo
         *out++ = base + index;
     batch.lastVertex = static_cast<uint32_t>(vertexCount) - 1;
     batch.indexCount += source.indices.size();
+}
+
+void DrawQueue::ClearDepth(uint64_t notes)
+{
+    Batch& mark = batches.emplace_back();
+    mark.clearsDepth = true;
+    mark.firstIndex = indices.size();
+    Request& request = requests.emplace_back();
+    request.notes = notes;
+    request.batch = static_cast<uint32_t>(batches.size() - 1);
+    request.firstIndex = static_cast<uint32_t>(indices.size());
+    const WindowSystem& window = WindowSystem::GetInstance();
+    request.pixels = {0, 0, window.width, window.height};
 }
 
 bool DrawQueue::MapVertices(size_t needed)
@@ -266,10 +279,14 @@ size_t DrawQueue::LastFirstRun(const std::vector<const Request*>& under) const
     if (under.size() - run < 2)
         return under.size();
     // A step of depth is 2^-24 of the window's depth range, 2^-23 of device z: nothing drawn
-    // before may lie within a few steps nearer.
+    // before, since the depth was last cleared, may lie within a few steps nearer.
     constexpr float Steps = 16.0f / (1 << 23);
     const float z = last.nearest;
+    size_t since = 0;
     for (size_t k = 0; k < run; ++k)
+        if (batches[under[k]->batch].clearsDepth)
+            since = k + 1;
+    for (size_t k = since; k < run; ++k)
         if (under[k]->farthest >= z - Steps && under[k]->nearest < z)
             return under.size();
     return run;
@@ -314,6 +331,11 @@ void DrawQueue::Run(const std::vector<uint32_t>& indexData, const std::vector<Ra
         if (i == ranges.size())
             break;
         const Range& range = ranges[i];
+        if (batches[range.batch].clearsDepth)
+        {
+            glClear(GL_DEPTH_BUFFER_BIT);   // within the scissor, where the caller set one
+            continue;
+        }
         const Look& look = batches[range.batch].look;
         if (look.blend != blending)
         {

@@ -21,7 +21,8 @@
 // Every queued request keeps the window pixels it may touch (a pixel wider on every side than
 // its vertices reach, the whole window when a vertex lies at or behind the eye) and the notes
 // its caller gave it, so that a part of the window can be drawn again from the requests that
-// reach it alone (IssueWithin).
+// reach it alone (IssueWithin). A depth clear (ClearDepth) is queued as a request of its own
+// over the whole window, between the draws it comes between.
 #include "engine/Matrix4.h"
 #include "graphics/Graphics.h"
 
@@ -58,6 +59,9 @@ public:
     // it drawn: {s0, r0, s1, r1} in its texture coordinates.
     void Add(const Look& look, const Mesh& mesh, const Matrix4& worldToClip, const Matrix4& model,
              const float* uv, const float* tint, uint64_t notes = 0, const float* part = nullptr);
+    // What is queued after this lies over everything queued before: the depth is cleared there,
+    // in its place among the queued draws (within each area, for IssueWithin). `notes` as Add's.
+    void ClearDepth(uint64_t notes);
     void Flush() { Issue(), Drop(); }   // issues every queued draw and empties the queue
     // Issues every queued draw and keeps them queued, to be issued again (under another scissor
     // or into another target); leaves no program, array or texture bound.
@@ -110,6 +114,7 @@ private:
         Look look;
         uint32_t firstVertex = 0, lastVertex = 0;
         size_t firstIndex = 0, indexCount = 0;
+        bool clearsDepth = false;   // a depth clear, no draw
     };
     // A run of queued indices drawn with one batch's look.
     struct Range

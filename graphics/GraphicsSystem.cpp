@@ -397,12 +397,8 @@ void GraphicsSystem::ClearDepth()
 {
     FrameChange& picture = WindowSystem::GetInstance().picture;
     picture.Note(DepthCleared);
-    if (!ready || !picture.Drawing())
-        return;
-    FlushSpan();
-    if (framing)
-        kept.Forget();   // its depth is gone
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (ready && picture.Drawing())
+        queue.ClearDepth(DepthCleared);   // the kept frame's span goes on over it
 }
 
 void GraphicsSystem::ReportSkipped(const Graphics::DrawRequest& request, const char* library, int index,
@@ -590,8 +586,11 @@ void GraphicsSystem::DrawDebugLines()
     {
         const Matrix4 worldToClip = WorldToClip();
         const Matrix4 identity = Matrix4::Identity();
-        // Lines lie over everything drawn so far.
+        // Lines lie over everything drawn so far, and the kept frame does not know their pixels.
         ClearDepth();
+        FlushSpan();
+        if (framing)
+            DrawnOverKept();
         glUseProgram(shader->program);
         shaders.currentProgram = shader->program;
         glBindVertexArray(lineVertexArray);

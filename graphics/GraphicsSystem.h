@@ -1,31 +1,30 @@
 #pragma once
 // Owns the OpenGL state of the game. Draw takes one request through the camera's projection and
 // view whatever the request's space, and the frame shows what drawing each request there and then
-// would show: requests for batched shaders are gathered in a DrawQueue and issued together
-// before anything else touches the frame (ClearDepth, debug lines, the end of the frame);
-// requests for any other shader are drawn at once. Debug lines are queued and drawn once per frame
-// over everything (DrawDebugLines); that queue is emptied then whether drawing is on or off.
-// Without a GL context (before Init, after Shutdown, in headless tests) every drawing call does
-// nothing and the libraries only record names.
+// would show: requests for batched shaders are gathered in a DrawQueue, with the depth clears among
+// them (ClearDepth), and issued together before anything else touches the frame (debug lines, the
+// end of the frame); requests for any other shader are drawn at once. Debug lines are queued
+// and drawn once per frame over everything (DrawDebugLines); that queue is emptied then whether
+// drawing is on or off. Without a GL context (before Init, after Shutdown, in headless tests) every
+// drawing call does nothing and the libraries only record names.
 //
-// The shared vertex array reads MeshVertex records (44 bytes): attribute 0 position (3 floats),
-// 1 colour (3), 2 normal (3), 3 texture coordinates (2). A shader drawn at once gets the
-// uniforms "mTw", "wTc", "tint", "uvT", "time", and "baseColor" on texture unit 0 on every draw;
-// a batched one reads vertices with those values applied from the DrawQueue's stream.
-// Debug lines set "wTc" and "color". Anything else that writes the shared buffers uploads
-// through Mesh::Upload.
+// The shared vertex array reads MeshVertex records (44 bytes): attribute 0 position (3 floats), 1
+// colour (3), 2 normal (3), 3 texture coordinates (2). A shader drawn at once gets the uniforms
+// "mTw", "wTc", "tint", "uvT", "time", and "baseColor" on texture unit 0 on every draw; a batched
+// one reads vertices with those values applied from the DrawQueue's stream. Debug lines set "wTc"
+// and "color". Anything else that writes the shared buffers uploads through Mesh::Upload.
 //
-// The kept frame: a frame is drawn into a KeptFrame and copied to the window at its end (or
-// when CopyFrameToWindow says so, for an overlay drawn over it there). The frame's first draws,
-// from its start up to the first moment anything else reaches the frame (ClearDepth, the debug
-// lines, the end of the frame), are drawn only over the parts where they differ from the draws
-// the kept frame holds. A frame that issues anything sooner (a draw drawn at once, a
-// texture change while draws are queued) draws them all from its clear; anything drawn after
-// them leaves the kept frame holding nothing known, to be drawn in full next time. Queued draws
-// are known by their notes (NoteRequest), their texture and, for a shader that reads the time,
-// the time; a texture of the caller's own changes only where DrawKept says it did. Where the
-// window keeps its frame between presents (WindowSystem::PresentsParts), only the parts drawn
-// again since the last copy are copied, and the present is told to show those alone.
+// The kept frame: a frame is drawn into a KeptFrame and copied to the window at its end (or when
+// CopyFrameToWindow says so, for an overlay drawn over it there). The frame's first draws and depth
+// clears (a level, and a pause panel over it), from its start up to the first moment anything else
+// reaches the frame (the debug lines, the end of the frame), are drawn only over the parts where
+// they differ from the draws the kept frame holds. A frame that issues anything sooner (a draw
+// drawn at once, a texture change while draws are queued) draws them all from its clear;
+// anything drawn after them leaves the kept frame holding nothing known, to be drawn in full next
+// time. Queued draws are known by their notes (NoteRequest), their texture and, for a shader that
+// reads the time, the time; a texture of the caller's own changes only where DrawKept says it did.
+// Where the window keeps its frame between presents (WindowSystem::PresentsParts), only the parts
+// drawn again since the last copy are copied, and the present is told to show those alone.
 #include "engine/BaseSystem.h"
 #include "engine/FrameChange.h"
 #include "engine/WindowSystem.h"

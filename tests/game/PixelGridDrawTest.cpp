@@ -227,6 +227,22 @@ protected:
             r.tint[1] = i % 3 ? 1.0f : 0.6f;
             graphics.Draw(r);
         }
+        // Overlays over all that, each over a depth clear, as a pause panel and the confirm
+        // screen over it: lying behind the level, they show only where the depth was cleared.
+        // A half-transparent dim over the whole view, a panel and a button whose tint changes
+        // as a pointer hovers it; the second overlay's panel is smaller.
+        for (int layer = 0; layer < overlays; ++layer)
+        {
+            graphics.ClearDepth();
+            const float z = -0.8f, size = layer == 0 ? 4 : 2;
+            Draw(plane, Matrix4::Multiply(Matrix4::Translation({0, 0, z}), Matrix4::Scale({30, 20, 1})),
+                 {0.2f, 0.2f, 0.2f});
+            Draw(cube,
+                 Matrix4::Multiply(Matrix4::Translation({-1, 0.5f, z}), Matrix4::Scale({size, size, 0.1f})));
+            const float hover = hovered == layer ? 0.75f : 1.0f;
+            Draw(plane, Matrix4::Multiply(Matrix4::Translation({-1, -1, z}), Matrix4::Scale({2, 0.6f, 1})),
+                 {hover, hover, hover});
+        }
         graphics.EndFrame();
         glFinish();
         std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -253,6 +269,7 @@ protected:
         {
             grid = Grid(Rows);
             motion = 0;
+            overlays = 0, hovered = -1;
             Camera::GetInstance().eye = eye, Camera::GetInstance().lookAt = lookAt;
             if (width != 160 || height != 90)
                 Resize(160, 90);
@@ -308,13 +325,14 @@ protected:
         GraphicsSystem::OnFramebufferResize(window, w, h);
     }
 
-    void Draw(int mesh, const Matrix4& model)
+    void Draw(int mesh, const Matrix4& model, const Vec3& tint = {1, 1, 1})
     {
         Graphics::DrawRequest r;
         r.mesh = mesh;
         r.shader = base;
         r.texture = sky_;
         r.model = &model;
+        r.tint[0] = tint.x, r.tint[1] = tint.y, r.tint[2] = tint.z;
         graphics.Draw(r);
     }
 
@@ -332,6 +350,7 @@ protected:
     float backgroundZ = -1;
     int motion = 0;
     int boxes = 300, walkers = 0;
+    int overlays = 0, hovered = -1;   // overlays drawn over the level; the one whose button is hovered
 };
 }   // namespace
 
@@ -399,6 +418,27 @@ TEST_F(KeptTerrain, ASizeChangeWhileTheTerrainIsDugGivesThePixelsOfDrawingEveryt
     steps.push_back(dug("motion 5 there, dug again", 5, 5, 0));
     steps.push_back(dug("motion 6, dug, back at full size", 6, 1, 3, 160, 90));
     steps.push_back(dug("motion 7 there, dug again", 7, 6, 2));
+    ExpectKeptAsDrawn(steps);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A level under one overlay and then two, each over a depth clear, as a pause panel and the
+// confirm screen: the level moving and dug beneath them, a button of one and then the other
+// hovered, the second closed and then the first.
+TEST_F(KeptTerrain, OverlaysOverTheLevelGiveThePixelsOfDrawingEverythingAgain)
+{
+    walkers = 40;
+    std::vector<Step> steps = Moving(2, 2, 3, 1);
+    steps.push_back({"a pause panel opens", [this] { overlays = 1; }});
+    steps.push_back({"under it", [] {}});
+    steps.push_back({"under it the level moves", [this] { motion = 3; }});
+    steps.push_back({"under it the terrain is dug", [this] { grid->SetCell(5, 1, PixelGrid::Empty); }});
+    steps.push_back({"its button hovered", [this] { hovered = 0; }});
+    steps.push_back({"a second overlay opens over it", [this] { overlays = 2, hovered = -1; }});
+    steps.push_back({"its button hovered", [this] { hovered = 1; }});
+    steps.push_back({"under both the level moves", [this] { motion = 4; }});
+    steps.push_back({"the second closes", [this] { overlays = 1; }});
+    steps.push_back({"the first closes", [this] { overlays = 0; }});
     ExpectKeptAsDrawn(steps);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
