@@ -424,9 +424,12 @@ void GraphicsSystem::DrawTexture(const Graphics::DrawRequest& request, unsigned 
 bool GraphicsSystem::DrawKept(const Graphics::DrawRequest& request, unsigned int texture, bool hardAlpha,
                               const std::vector<Graphics::Area>& changed, bool allChanged)
 {
-    // Queued into the span, unless the queue had no memory for it.
-    if (!Submit(request, &texture, hardAlpha) || !spanOpen || queue.Requests().empty())
+    // Queued, unless the queue had no memory for it; past the kept frame's span the frame is
+    // drawn in full.
+    if (!Submit(request, &texture, hardAlpha, changed.empty() && !allChanged) || queue.Requests().empty())
         return false;
+    if (!spanOpen)
+        return true;
     const WindowSystem& windows = WindowSystem::GetInstance();
     if (allChanged)
     {
@@ -440,7 +443,8 @@ bool GraphicsSystem::DrawKept(const Graphics::DrawRequest& request, unsigned int
     return true;
 }
 
-bool GraphicsSystem::Submit(const Graphics::DrawRequest& request, const unsigned int* texture, bool hardAlpha)
+bool GraphicsSystem::Submit(const Graphics::DrawRequest& request, const unsigned int* texture, bool hardAlpha,
+                            bool known)
 {
     if (!ready)
         return false;
@@ -470,10 +474,10 @@ bool GraphicsSystem::Submit(const Graphics::DrawRequest& request, const unsigned
     const CameraClip& clip = CurrentClip();
     const Matrix4& worldToClip = clip.matrix;
     // The frame's picture notes the draw unless its pixels may change under the same notes (a
-    // texture of the caller's own, a shader that reads the time).
+    // texture of the caller's own not known unchanged, a shader that reads the time).
     WindowSystem& windows = WindowSystem::GetInstance();
     FrameChange& picture = windows.picture;
-    if (texture || shader->uniforms.time != -1)
+    if ((texture && !known) || shader->uniforms.time != -1)
         picture.NoteUnknown();
     const float time = shader->uniforms.time != -1 ? windows.totalTime : 0.0f;
     const uint64_t notes = spanOpen || !picture.Unknown()

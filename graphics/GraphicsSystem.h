@@ -62,8 +62,9 @@ public:
     void DrawTexture(const Graphics::DrawRequest& request, unsigned int texture, bool hardAlpha);
     // As DrawTexture, for a texture whose pixels change: `changed` lists the areas of the
     // request's mesh whose pixels may differ since the last draw for which this returned true,
-    // everywhere when `allChanged`. True when the draw is queued for the kept frame, which will
-    // show the changes; false when they are still to be shown.
+    // everywhere when `allChanged`. True when the draw is queued for this frame, which will show
+    // the changes; false when they are still to be shown. Without changes the draw is known by
+    // its notes, as a library texture's, and a still picture with it is not drawn again.
     bool DrawKept(const Graphics::DrawRequest& request, unsigned int texture, bool hardAlpha,
                   const std::vector<Graphics::Area>& changed, bool allChanged);
     // The frame so far reaches the window, where whatever is drawn next this frame lands
@@ -96,8 +97,10 @@ private:
     GraphicsSystem() : BaseSystem("Graphics System") {}
     void CreateVertexLayout();
     void ReportSkipped(const Graphics::DrawRequest& request, const char* library, int index, int size);
-    // True when the draw was queued.
-    bool Submit(const Graphics::DrawRequest& request, const unsigned int* texture, bool hardAlpha);
+    // True when the draw was queued. A texture of the caller's own is `known` when its pixels
+    // are those it had at its last draw.
+    bool Submit(const Graphics::DrawRequest& request, const unsigned int* texture, bool hardAlpha,
+                bool known = false);
     // Every queued draw reaches the frame's target, which then holds pixels the kept frame
     // does not know; an open span ends, its draws drawn in full from the frame's clear.
     void IssueAll();

@@ -131,6 +131,61 @@ TEST_F(PixelGridDraw, ADrawShowsTheCellsAsTheyWereWhenItWasAskedFor)
     EXPECT_EQ(CellPixel(1, 0), Clear) << "the next frame shows the hole";
 }
 
+// A terrain nobody digs is known by its draw's notes: once two frames in a row showed it the
+// same, the frames after it are rehearsed and not presented, through the kept frame or drawn in
+// full, until a cell changes; then the frame after is drawn and shows it.
+TEST_F(PixelGridDraw, ATerrainNobodyDigsLetsAStillPictureRest)
+{
+    WindowSystem& windows = WindowSystem::GetInstance();
+    GraphicsSystem& graphics = GraphicsSystem::GetInstance();
+    const auto savedClock = windows.clock;
+    const auto savedPresent = windows.present;
+    double now = 0;
+    windows.clock = [&now] { return now += 0.01; };   // every frame is past the frame period
+    int presented = 0;
+    windows.present = [&presented] { ++presented; };
+    for (const bool keeping : {true, false})
+    {
+        SCOPED_TRACE(keeping ? "through the kept frame" : "drawn in full");
+        graphics.keepingLayers = keeping;
+        windows.picture.Reset();
+        auto grid = Grid({
+            "....",
+            "####",
+        });
+        // One frame of the game's order; whether it was presented.
+        const auto frame = [&] {
+            const int before = presented;
+            windows.BeginFrame();
+            grid->Update(0);
+            graphics.BeginFrame();
+            grid->Render();
+            graphics.EndFrame();
+            windows.EndFrame();
+            gl->Finish();
+            return presented - before;
+        };
+        // A frame that shows a change is not known by its notes: the two after it are.
+        EXPECT_EQ(frame(), 1) << "the first frame, the terrain's pixels new";
+        EXPECT_EQ(frame(), 1) << "the terrain unchanged";
+        EXPECT_EQ(frame(), 1) << "the same again: now known to be still";
+        EXPECT_EQ(frame(), 0) << "rehearsed";
+        EXPECT_EQ(frame(), 0) << "rehearsed";
+        grid->SetCell(1, 0, PixelGrid::Empty);
+        EXPECT_EQ(frame(), 0) << "the rehearsal finds the cell dug";
+        EXPECT_EQ(frame(), 1) << "and the next frame draws it";
+        EXPECT_EQ(CellPixel(1, 0), Clear) << "the hole shows";
+        EXPECT_EQ(CellPixel(0, 0), Ground);
+        EXPECT_EQ(frame(), 1) << "the terrain unchanged";
+        EXPECT_EQ(frame(), 1) << "the same again";
+        EXPECT_EQ(frame(), 0) << "rehearsed again";
+    }
+    windows.clock = savedClock;
+    windows.present = savedPresent;
+    graphics.keepingLayers = true;
+    windows.picture.Reset();
+}
+
 namespace
 {
 // The terrain over a half-transparent background, with draws after it in front of it, level
