@@ -2,6 +2,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/EditorWindows.h"
+#include "editor/OverlayPicture.h"
 #include "engine/EditorVisibility.h"
 #include "engine/InputSystem.h"
 #include "engine/MessagingSystem.h"
@@ -143,15 +144,23 @@ void EditorSystem::EndFrame()
     if (!running)
         return;
     ImGui::Render();
-    // The overlay's pixels are not noted: a frame that shows any of it is always drawn.
+    // Drawn over the frame in the window, over its own parts alone: a still overlay over a still
+    // game is not drawn again.
     ImDrawData* overlay = ImGui::GetDrawData();
     FrameChange& picture = WindowSystem::GetInstance().picture;
     if (overlay && overlay->TotalVtxCount > 0)
-        picture.NoteUnknown();
-    if (picture.Drawing() && overlay && overlay->TotalVtxCount > 0)
     {
-        graphics.CopyFrameToWindow();
-        ImGui_ImplOpenGL3_RenderDrawData(overlay);
+        const OverlayPicture seen = OverlayPicture::Of(*overlay);
+        picture.NoteDigest(seen.notes);
+        if (picture.Drawing())
+        {
+            const auto within = graphics.CopyFrameToWindow(seen.parts, seen.notes == drawnOverlay);
+            drawnOverlay = seen.notes;
+            if (!within)
+                ImGui_ImplOpenGL3_RenderDrawData(overlay);
+            else
+                OverlayPicture::DrawWithin(*overlay, *within, ImGui_ImplOpenGL3_RenderDrawData);
+        }
     }
 #ifdef IMGUI_HAS_VIEWPORT
     if (ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_ViewportsEnable)

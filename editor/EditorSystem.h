@@ -15,6 +15,7 @@
 //    begun will do, which is how the tests drive it.
 #include "engine/BaseSystem.h"
 
+#include <cstdint>
 #include <functional>
 
 // What an assertion reports to the editor's assert hook.
@@ -54,5 +55,6 @@ public:
 private:
     EditorSystem() : BaseSystem("Editor System") {}
 
-    bool running = false;   // a context with both back ends exists
+    bool running = false;        // a context with both back ends exists
+    uint64_t drawnOverlay = 0;   // the notes of the overlay last drawn (OverlayPicture)
 };

@@ -298,37 +298,98 @@ void GraphicsSystem::IssueQueued()
         IssueAll();
 }
 
-void GraphicsSystem::CopyFrameToWindow()
+std::optional<std::vector<Graphics::PixelRect>>
+GraphicsSystem::CopyFrameToWindow(const std::vector<Graphics::PixelRect>& over, bool same)
 {
-    if (!ready)
-        return;
-    ShowFrame();
-    windowInStep = false;
-    WindowSystem::GetInstance().PresentWhole();
+    FlushSpan();
+    if (!ready || !framing)
+        return std::nullopt;   // drawn straight into the window, which is drawn whole next time
+    // The same overlay over the window that holds it: only where the frame changed under it does
+    // it go, to be drawn again over the frame's new pixels.
+    const bool resting = same && over == overlaid && ShowsParts();
+    std::vector<Graphics::PixelRect> within;
+    if (resting)
+    {
+        for (const Graphics::PixelRect& part : over)
+        {
+            Graphics::PixelRect box{0, 0, 0, 0};
+            for (const Graphics::PixelRect& r : unshown)
+                if (r.Overlaps(part))
+                {
+                    const Graphics::PixelRect cut{std::max(r.x0, part.x0), std::max(r.y0, part.y0),
+                                                  std::min(r.x1, part.x1), std::min(r.y1, part.y1)};
+                    box = box.x1 > box.x0
+                              ? Graphics::PixelRect{std::min(box.x0, cut.x0), std::min(box.y0, cut.y0),
+                                                    std::max(box.x1, cut.x1), std::max(box.y1, cut.y1)}
+                              : cut;
+                }
+            if (box.x1 > box.x0)
+                within.push_back(box);
+        }
+        // Drawn once over each pixel: boxes that overlap become one.
+        for (bool merged = true; merged;)
+        {
+            merged = false;
+            for (size_t i = 0; i < within.size() && !merged; ++i)
+                for (size_t j = i + 1; j < within.size() && !merged; ++j)
+                    if (within[i].Overlaps(within[j]))
+                    {
+                        const Graphics::PixelRect& a = within[i];
+                        const Graphics::PixelRect& b = within[j];
+                        within[i] = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                                     std::max(a.y1, b.y1)};
+                        within.erase(within.begin() + static_cast<std::ptrdiff_t>(j));
+                        merged = true;
+                    }
+        }
+        unshown.insert(unshown.end(), within.begin(), within.end());
+        overlaid.clear();
+    }
+    const bool inParts = ShowFrame();
+    if (inParts && !resting)
+        PresentParts(over);
+    overlaid = over;
+    if (resting)
+        return within;
+    return std::nullopt;
 }
 
-void GraphicsSystem::ShowFrame()
+bool GraphicsSystem::ShowsParts() const
+{
+    // Parts are copied only onto a back buffer known to hold the last frame shown: nothing
+    // since (a new size or mode, the window uncovered) may have spoilt it.
+    const WindowSystem& windows = WindowSystem::GetInstance();
+    return windows.PresentsParts() && windowInStep && inStepAt == windows.ContentsLost() && unshownKnown;
+}
+
+bool GraphicsSystem::ShowFrame()
 {
     FlushSpan();
     if (!framing)
-        return;
+        return false;
     framing = false;
-    WindowSystem& windows = WindowSystem::GetInstance();
-    // Parts are copied only onto a back buffer known to hold the last frame shown: nothing
-    // since (a new size or mode, the window uncovered) may have spoilt it.
-    if (windows.PresentsParts() && windowInStep && inStepAt == windows.ContentsLost() && unshownKnown)
+    const bool inParts = ShowsParts();
+    if (inParts)
     {
+        unshown.insert(unshown.end(), overlaid.begin(), overlaid.end());
         kept.CopyColourToFrame(unshown);
-        std::vector<WindowSystem::Area> parts;
-        parts.reserve(unshown.size());
-        for (const Graphics::PixelRect& r : unshown)
-            parts.push_back({r.x0, r.y0, r.x1, r.y1});
-        windows.PresentOnly(parts);
+        PresentParts(unshown);
     }
     else
         CopyWholeFrame();
     unshown.clear();
+    overlaid.clear();
     unshownKnown = true;
+    return inParts;
+}
+
+void GraphicsSystem::PresentParts(const std::vector<Graphics::PixelRect>& parts)
+{
+    std::vector<WindowSystem::Area> areas;
+    areas.reserve(parts.size());
+    for (const Graphics::PixelRect& r : parts)
+        areas.push_back({r.x0, r.y0, r.x1, r.y1});
+    WindowSystem::GetInstance().PresentOnly(areas);
 }
 
 void GraphicsSystem::CopyWholeFrame()

@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <deque>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -67,10 +68,14 @@ public:
     // its notes, as a library texture's, and a still picture with it is not drawn again.
     bool DrawKept(const Graphics::DrawRequest& request, unsigned int texture, bool hardAlpha,
                   const std::vector<Graphics::Area>& changed, bool allChanged);
-    // The frame so far reaches the window, where whatever is drawn next this frame lands
-    // straight over it (the editor overlay); the window is shown whole and given the whole
-    // frame again next time.
-    void CopyFrameToWindow();
+    // The frame so far reaches the window, where the caller then draws straight over it within
+    // `over` alone (the editor overlay, window pixels); `same`: it draws there what it drew last
+    // time. Where it must draw: everywhere (nothing given), or, for the same overlay over a
+    // window that holds it, only within the rectangles given, apart from each other, where the
+    // frame under it changed (none: nowhere). What it draws is shown, and the frame's pixels
+    // are given back where it no longer draws.
+    std::optional<std::vector<Graphics::PixelRect>>
+    CopyFrameToWindow(const std::vector<Graphics::PixelRect>& over, bool same);
     // Every queued draw is issued now, before a texture, buffer or program that one reads
     // changes or goes; the frame's first draws may still be on their way through the kept frame.
     void IssueQueued();
@@ -107,8 +112,11 @@ private:
     void FlushSpan();   // IssueAll where what follows lies over everything drawn so far
     void DrawSpan();    // the queued draws of the frame's start into the kept frame
     // The kept frame's colour to the window: where the window keeps what it was given and
-    // shows parts, only the parts drawn since, which the present is told to show.
-    void ShowFrame();
+    // shows parts (ShowsParts), only the parts drawn since or overlaid, which the present is
+    // told to show (true).
+    bool ShowFrame();
+    bool ShowsParts() const;
+    void PresentParts(const std::vector<Graphics::PixelRect>& parts);   // the next present shows them
     void CopyWholeFrame();   // the kept frame's colour over the whole window
     void DrawnOverKept();    // by draws the kept frame does not know the pixels of
     void DrawNow(const Graphics::DrawRequest& request, Shader& shader, const Matrix4& worldToClip,
@@ -134,6 +142,7 @@ private:
     unsigned inStepAt = 0;   // WindowSystem::ContentsLost when it was last copied whole
     std::vector<Graphics::PixelRect> unshown;
     bool unshownKnown = false;
+    std::vector<Graphics::PixelRect> overlaid;   // where the window holds an overlay over the frame
 };
 
 namespace Graphics

@@ -814,7 +814,7 @@ TEST_F(DrawTest, TheEditorOverlayAfterTheDebugLinesLiesOverEveryQueuedDraw)
         graphics.DrawDebugLines();
         // As the editor does: the frame so far to the window, then the overlay over it, which a
         // scissored clear of the window's left half stands in for.
-        graphics.CopyFrameToWindow();
+        graphics.CopyFrameToWindow({{0, 0, width / 2, height}}, false);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, width / 2, height);
         glClearColor(0, 0, 1, 1);
@@ -895,6 +895,19 @@ std::vector<unsigned char> OnScreen(Display* x, unsigned long window, int width,
     return rgb;
 }
 
+// Shows the test's window on the screen; false when it did not come up.
+bool ShowOnScreen(Display* x, GLFWwindow* window)
+{
+    glfwShowWindow(window);
+    XWindowAttributes attributes{};
+    for (int wait = 0; wait < 200 && attributes.map_state != IsViewable; ++wait)
+    {
+        glfwPollEvents();
+        XGetWindowAttributes(x, glfwGetX11Window(window), &attributes);
+    }
+    return attributes.map_state == IsViewable;
+}
+
 // The window's back buffer as it stands, RGB, rows from the bottom.
 std::vector<unsigned char> BackBuffer(int width, int height)
 {
@@ -918,14 +931,7 @@ TEST_F(DrawTest, PresentsCopyOnlyWhatChangedAndTheScreenShowsEveryFrameWhole)
     Display* x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr);
     const unsigned long xWindow = glfwGetX11Window(windows.window);
-    glfwShowWindow(windows.window);
-    XWindowAttributes attributes{};
-    for (int wait = 0; wait < 200 && attributes.map_state != IsViewable; ++wait)
-    {
-        glfwPollEvents();
-        XGetWindowAttributes(x, xWindow, &attributes);
-    }
-    ASSERT_EQ(attributes.map_state, IsViewable);
+    ASSERT_TRUE(ShowOnScreen(x, windows.window));
     TestDataFolder data;
     data.WritePng("Textures/Quadrants.png", 2, 2, 4, Quadrants);
     const int texture = TextureLibrary::GetInstance().FindOrLoad("Quadrants");
@@ -980,6 +986,121 @@ TEST_F(DrawTest, PresentsCopyOnlyWhatChangedAndTheScreenShowsEveryFrameWhole)
     XSync(x, False);
     EXPECT_EQ(OnScreen(x, xWindow, width, height), BackBuffer(width, height)) << "presented whole";
     windows.framePeriod = savedPeriod;
+    XCloseDisplay(x);
+}
+
+namespace
+{
+// Over the window within `area`, where it meets `within`: squares of 3 pixels a side, every
+// other one filled and every other one left to show what lies under it.
+void DrawSeeThrough(const Graphics::PixelRect& area, const std::vector<Graphics::PixelRect>& within)
+{
+    glClearColor(0.9f, 0.3f, 0.1f * static_cast<float>(area.x0 % 10), 1);
+    for (int y = area.y0; y < area.y1; y += 3)
+        for (int x = area.x0 + (y / 3 % 2) * 3; x < area.x1; x += 6)
+            for (const Graphics::PixelRect& w : within)
+            {
+                const int x0 = std::max(x, w.x0), y0 = std::max(y, w.y0);
+                const int x1 = std::min({x + 3, area.x1, w.x1}), y1 = std::min({y + 3, area.y1, w.y1});
+                if (x1 > x0 && y1 > y0)
+                {
+                    glScissor(x0, y0, x1 - x0, y1 - y0);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                }
+            }
+}
+}   // namespace
+
+// The editor's overlay is drawn straight into the window over the kept frame, over the parts it
+// names: frame by frame the screen shows what drawing everything again and showing it whole
+// shows, while the overlay opens, rests, moves and goes and the game changes under and beside it.
+TEST_F(DrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgainShows)
+{
+    WindowSystem& windows = WindowSystem::GetInstance();
+    if (!windows.PresentsParts())
+        GTEST_SKIP() << "this display presents whole frames only";
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    ASSERT_TRUE(ShowOnScreen(x, windows.window));
+    TestDataFolder data;
+    data.WritePng("Textures/Quadrants.png", 2, 2, 4, Quadrants);
+    const int texture = TextureLibrary::GetInstance().FindOrLoad("Quadrants");
+    const float savedPeriod = windows.framePeriod;
+    windows.framePeriod = 0;
+    // A menu bar along the top and a window, which moves and closes; the game's small quad at `at`.
+    struct Step
+    {
+        const char* what;
+        float at;
+        std::vector<Graphics::PixelRect> overlay;
+    };
+    const Graphics::PixelRect bar{0, height - 8, width, height}, panel{20, 20, 70, 60},
+        moved{90, 30, 150, 80};
+    const std::vector<Step> steps = {
+        {"no overlay", -6, {}},
+        {"the overlay opens", -6, {bar, panel}},
+        {"nothing changes", -6, {bar, panel}},
+        {"nothing changes again", -6, {bar, panel}},
+        {"the game changes under it, found by a rehearsal", -5, {bar, panel}},
+        {"and drawn", -5, {bar, panel}},
+        {"its window moves", -5, {bar, moved}},
+        {"the game changes beside it", 1, {bar, moved}},
+        {"its window closes", 1, {bar}},
+        {"it goes", 1, {}},
+        {"the game changes", 4, {}},
+    };
+    std::vector<std::vector<unsigned char>> screens[2];
+    for (const bool keeping : {true, false})
+    {
+        std::vector<Graphics::PixelRect> drawn;   // the overlay last drawn
+        graphics.keepingLayers = keeping;
+        windows.picture.Reset();
+        GraphicsSystem::OnFramebufferResize(windows.window, width, height);   // a new window's first frame
+        const size_t partly = graphics.PartlyDrawnFrames();
+        for (const Step& step : steps)
+        {
+            const Matrix4 small =
+                Matrix4::Multiply(Matrix4::Translation({step.at, 0, 0.1f}), Matrix4::Scale({2, 2, 1}));
+            windows.BeginFrame();
+            graphics.BeginFrame();
+            graphics.Draw(Request(-1, FullWindow));
+            graphics.Draw(Request(texture, small));
+            FrameChange& picture = windows.picture;
+            if (!step.overlay.empty())
+            {
+                // As the editor: the overlay noted, then drawn over the window within its parts,
+                // each a colour of its own, not quite to their edges.
+                picture.NoteDigest(FrameChange::Digest(step.overlay.data(),
+                                                       step.overlay.size() * sizeof(Graphics::PixelRect), 0));
+                if (picture.Drawing())
+                {
+                    const auto within = graphics.CopyFrameToWindow(step.overlay, step.overlay == drawn);
+                    drawn = step.overlay;
+                    glEnable(GL_SCISSOR_TEST);
+                    for (const Graphics::PixelRect& r : step.overlay)
+                        DrawSeeThrough({r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1},
+                                       within.value_or(std::vector<Graphics::PixelRect>{r}));
+                    glDisable(GL_SCISSOR_TEST);
+                }
+            }
+            graphics.EndFrame();
+            windows.EndFrame();
+            XSync(x, False);
+            screens[keeping].push_back(OnScreen(x, glfwGetX11Window(windows.window), width, height));
+        }
+        if (keeping)
+        {
+            EXPECT_GE(graphics.PartlyDrawnFrames(), partly + 5) << "the kept frame was drawn in parts";
+        }
+    }
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_TRUE(screens[1][i] == screens[0][i]) << steps[i].what;
+    EXPECT_FALSE(screens[1][1] == screens[1][0]) << "the overlay shows";
+    EXPECT_FALSE(screens[1][5] == screens[1][3]) << "the game changed under it";
+    EXPECT_FALSE(screens[1][6] == screens[1][5]) << "its window moved";
+    graphics.keepingLayers = true;
+    windows.framePeriod = savedPeriod;
+    windows.picture.Reset();
     XCloseDisplay(x);
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// What decides the editor overlay's pixels and where they fall, read off one frame's ImGui draw
+// data. The overlay is drawn straight into the window over the game's frame: the window is told
+// which of its pixels the overlay covers, to show them and to give them the game's pixels back
+// when the overlay moves or goes, and the frame's notes tell a still overlay from a changed one.
+#include "graphics/Graphics.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct ImDrawData;
+
+struct OverlayPicture
+{
+    // A digest of the display's size and of every vertex, index and command (clip rectangle,
+    // texture) of the draw data: two draw data with the same notes draw the same pixels.
+    uint64_t notes = 0;
+    // The window pixels it may touch, rows from the bottom: one rectangle for each draw list (an
+    // ImGui window, the menu bar) around its vertices within its clip rectangles, a pixel wider
+    // on every side, cut at the display; none for a list that draws nothing.
+    std::vector<Graphics::PixelRect> parts;
+
+    static OverlayPicture Of(const ImDrawData& data);
+    // Draws it with `render` within each of `within` (window pixels, apart from each other)
+    // alone: every command's clip rectangle cut to one of them at a time.
+    static void DrawWithin(ImDrawData& data, const std::vector<Graphics::PixelRect>& within,
+                           const std::function<void(ImDrawData*)>& render);
+};
