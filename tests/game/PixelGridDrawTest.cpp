@@ -9,6 +9,7 @@
 #include "graphics/ShaderLibrary.h"
 #include "graphics/TextureLibrary.h"
 #include "tests/common/AsciiGrid.h"
+#include "tests/common/CountedPresents.h"
 #include "tests/common/GlWindow.h"
 #include "tests/common/TestDataFolder.h"
 
@@ -138,12 +139,7 @@ TEST_F(PixelGridDraw, ATerrainNobodyDigsLetsAStillPictureRest)
 {
     WindowSystem& windows = WindowSystem::GetInstance();
     GraphicsSystem& graphics = GraphicsSystem::GetInstance();
-    const auto savedClock = windows.clock;
-    const auto savedPresent = windows.present;
-    double now = 0;
-    windows.clock = [&now] { return now += 0.01; };   // every frame is past the frame period
-    int presented = 0;
-    windows.present = [&presented] { ++presented; };
+    CountedPresents presents;
     for (const bool keeping : {true, false})
     {
         SCOPED_TRACE(keeping ? "through the kept frame" : "drawn in full");
@@ -155,7 +151,7 @@ TEST_F(PixelGridDraw, ATerrainNobodyDigsLetsAStillPictureRest)
         });
         // One frame of the game's order; whether it was presented.
         const auto frame = [&] {
-            const int before = presented;
+            const int before = presents.Count();
             windows.BeginFrame();
             grid->Update(0);
             graphics.BeginFrame();
@@ -163,7 +159,7 @@ TEST_F(PixelGridDraw, ATerrainNobodyDigsLetsAStillPictureRest)
             graphics.EndFrame();
             windows.EndFrame();
             gl->Finish();
-            return presented - before;
+            return presents.Count() - before;
         };
         // A frame that shows a change is not known by its notes: the two after it are.
         EXPECT_EQ(frame(), 1) << "the first frame, the terrain's pixels new";
@@ -180,10 +176,7 @@ TEST_F(PixelGridDraw, ATerrainNobodyDigsLetsAStillPictureRest)
         EXPECT_EQ(frame(), 1) << "the same again";
         EXPECT_EQ(frame(), 0) << "rehearsed again";
     }
-    windows.clock = savedClock;
-    windows.present = savedPresent;
     graphics.keepingLayers = true;
-    windows.picture.Reset();
 }
 
 namespace

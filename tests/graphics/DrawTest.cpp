@@ -7,6 +7,7 @@
 #include "graphics/Shader.h"
 #include "graphics/ShaderLibrary.h"
 #include "graphics/TextureLibrary.h"
+#include "tests/common/CountedPresents.h"
 #include "tests/common/FrameProbe.h"
 #include "tests/common/GlWindow.h"
 #include "tests/common/TestDataFolder.h"
@@ -830,12 +831,7 @@ TEST_F(DrawTest, TheEditorOverlayAfterTheDebugLinesLiesOverEveryQueuedDraw)
 TEST_F(DrawTest, AStillPictureIsNeitherDrawnNorPresentedAgainUntilItChanges)
 {
     WindowSystem& windows = WindowSystem::GetInstance();
-    const auto savedClock = windows.clock;
-    const auto savedPresent = windows.present;
-    double now = 0;
-    windows.clock = [&now] { return now += 0.01; };   // every frame is past the frame period
-    int presented = 0;
-    windows.present = [&presented] { ++presented; };
+    CountedPresents presents;
     // Draws are counted as they reach GL: the kept frame would draw nothing again where
     // nothing changed.
     graphics.keepingLayers = false;
@@ -844,14 +840,14 @@ TEST_F(DrawTest, AStillPictureIsNeitherDrawnNorPresentedAgainUntilItChanges)
     // draws that reach GL and whether the frame was presented.
     const auto frame = [&] {
         const size_t draws = graphics.IssuedDraws();
-        const int before = presented;
+        const int before = presents.Count();
         windows.BeginFrame();
         graphics.BeginFrame();
         graphics.Draw(Request(-1, model));
         graphics.ClearDepth();
         graphics.EndFrame();
         windows.EndFrame();
-        return std::pair{graphics.IssuedDraws() - draws, presented - before};
+        return std::pair{graphics.IssuedDraws() - draws, presents.Count() - before};
     };
     EXPECT_EQ(frame(), std::pair(size_t{1}, 1)) << "the first frame";
     EXPECT_EQ(frame(), std::pair(size_t{1}, 1)) << "the same again: now known to be still";
@@ -866,10 +862,7 @@ TEST_F(DrawTest, AStillPictureIsNeitherDrawnNorPresentedAgainUntilItChanges)
     windows.width += 2;
     EXPECT_EQ(frame(), std::pair(size_t{1}, 1)) << "a new window size is a new picture";
     windows.width -= 2;
-    windows.clock = savedClock;
-    windows.present = savedPresent;
     graphics.keepingLayers = true;
-    windows.picture.Reset();
 }
 
 namespace
@@ -895,18 +888,51 @@ std::vector<unsigned char> OnScreen(Display* x, unsigned long window, int width,
     return rgb;
 }
 
-// Shows the test's window on the screen; false when it did not come up.
-bool ShowOnScreen(Display* x, GLFWwindow* window)
+// The test's window shown on the screen, read through an X connection of its own, with the
+// frame limiter off for the object's life.
+class ShownWindow
 {
-    glfwShowWindow(window);
-    XWindowAttributes attributes{};
-    for (int wait = 0; wait < 200 && attributes.map_state != IsViewable; ++wait)
+public:
+    ShownWindow()
+        : windows(WindowSystem::GetInstance()), x(XOpenDisplay(nullptr)), period(windows.framePeriod)
     {
-        glfwPollEvents();
-        XGetWindowAttributes(x, glfwGetX11Window(window), &attributes);
+        windows.framePeriod = 0;
+        if (!x)
+            return;
+        xWindow = glfwGetX11Window(windows.window);
+        glfwShowWindow(windows.window);
+        XWindowAttributes attributes{};
+        for (int wait = 0; wait < 200 && attributes.map_state != IsViewable; ++wait)
+        {
+            glfwPollEvents();
+            XGetWindowAttributes(x, xWindow, &attributes);
+        }
+        shown = attributes.map_state == IsViewable;
     }
-    return attributes.map_state == IsViewable;
-}
+    ~ShownWindow()
+    {
+        windows.framePeriod = period;
+        if (x)
+            XCloseDisplay(x);
+    }
+    ShownWindow(const ShownWindow&) = delete;
+    ShownWindow& operator=(const ShownWindow&) = delete;
+
+    bool IsShown() const { return shown; }
+    // What the screen shows of it once the X server has done what it was asked.
+    std::vector<unsigned char> Screen(int width, int height) const
+    {
+        XSync(x, False);
+        return OnScreen(x, xWindow, width, height);
+    }
+
+private:
+    WindowSystem& windows;
+    Display* x = nullptr;
+    unsigned long xWindow = 0;
+    float period = 0;
+    bool shown = false;
+};
 
 // The window's back buffer as it stands, RGB, rows from the bottom.
 std::vector<unsigned char> BackBuffer(int width, int height)
@@ -928,15 +954,11 @@ TEST_F(DrawTest, PresentsCopyOnlyWhatChangedAndTheScreenShowsEveryFrameWhole)
     WindowSystem& windows = WindowSystem::GetInstance();
     if (!windows.PresentsParts())
         GTEST_SKIP() << "this display presents whole frames only";
-    Display* x = XOpenDisplay(nullptr);
-    ASSERT_NE(x, nullptr);
-    const unsigned long xWindow = glfwGetX11Window(windows.window);
-    ASSERT_TRUE(ShowOnScreen(x, windows.window));
+    const ShownWindow shown;
+    ASSERT_TRUE(shown.IsShown());
     TestDataFolder data;
     data.WritePng("Textures/Quadrants.png", 2, 2, 4, Quadrants);
     const int texture = TextureLibrary::GetInstance().FindOrLoad("Quadrants");
-    const float savedPeriod = windows.framePeriod;
-    windows.framePeriod = 0;
     // One frame of the game's order: a quad over the window, a small one over it at `at`.
     const Matrix4 back = FullWindow;
     const auto frame = [&](float at, bool markBeforePresent) {
@@ -958,18 +980,16 @@ TEST_F(DrawTest, PresentsCopyOnlyWhatChangedAndTheScreenShowsEveryFrameWhole)
             glDisable(GL_SCISSOR_TEST);
         }
         windows.EndFrame();
-        XSync(x, False);
     };
     frame(-6, false);
-    EXPECT_EQ(OnScreen(x, xWindow, width, height), BackBuffer(width, height)) << "the first frame, whole";
+    EXPECT_EQ(shown.Screen(width, height), BackBuffer(width, height)) << "the first frame, whole";
     for (float at : {-3.0f, 1.5f, 6.0f})
     {
         frame(at, false);
-        EXPECT_EQ(OnScreen(x, xWindow, width, height), BackBuffer(width, height))
-            << "the quad moved to " << at;
+        EXPECT_EQ(shown.Screen(width, height), BackBuffer(width, height)) << "the quad moved to " << at;
     }
     frame(3, true);
-    const auto onScreen = OnScreen(x, xWindow, width, height), backBuffer = BackBuffer(width, height);
+    const auto onScreen = shown.Screen(width, height), backBuffer = BackBuffer(width, height);
     EXPECT_NE(onScreen, backBuffer) << "the mark was presented: the present copied the whole window";
     for (size_t i = 0; i < backBuffer.size(); i += 3)
     {
@@ -983,10 +1003,7 @@ TEST_F(DrawTest, PresentsCopyOnlyWhatChangedAndTheScreenShowsEveryFrameWhole)
     windows.PresentWhole();
     windows.picture.Invalidate();
     windows.EndFrame();
-    XSync(x, False);
-    EXPECT_EQ(OnScreen(x, xWindow, width, height), BackBuffer(width, height)) << "presented whole";
-    windows.framePeriod = savedPeriod;
-    XCloseDisplay(x);
+    EXPECT_EQ(shown.Screen(width, height), BackBuffer(width, height)) << "presented whole";
 }
 
 namespace
@@ -1019,14 +1036,11 @@ TEST_F(DrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgainShows)
     WindowSystem& windows = WindowSystem::GetInstance();
     if (!windows.PresentsParts())
         GTEST_SKIP() << "this display presents whole frames only";
-    Display* x = XOpenDisplay(nullptr);
-    ASSERT_NE(x, nullptr);
-    ASSERT_TRUE(ShowOnScreen(x, windows.window));
+    const ShownWindow shown;
+    ASSERT_TRUE(shown.IsShown());
     TestDataFolder data;
     data.WritePng("Textures/Quadrants.png", 2, 2, 4, Quadrants);
     const int texture = TextureLibrary::GetInstance().FindOrLoad("Quadrants");
-    const float savedPeriod = windows.framePeriod;
-    windows.framePeriod = 0;
     // A menu bar along the top and a window, which moves and closes; the game's small quad at `at`.
     struct Step
     {
@@ -1085,8 +1099,7 @@ TEST_F(DrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgainShows)
             }
             graphics.EndFrame();
             windows.EndFrame();
-            XSync(x, False);
-            screens[keeping].push_back(OnScreen(x, glfwGetX11Window(windows.window), width, height));
+            screens[keeping].push_back(shown.Screen(width, height));
         }
         if (keeping)
         {
@@ -1099,9 +1112,7 @@ TEST_F(DrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgainShows)
     EXPECT_FALSE(screens[1][5] == screens[1][3]) << "the game changed under it";
     EXPECT_FALSE(screens[1][6] == screens[1][5]) << "its window moved";
     graphics.keepingLayers = true;
-    windows.framePeriod = savedPeriod;
     windows.picture.Reset();
-    XCloseDisplay(x);
 }
 
 TEST_F(DrawTest, BlendingIsLeftOutOnlyWhereItChangesNothing)
