@@ -56,31 +56,75 @@ OverlayPicture OverlayPicture::Of(const ImDrawData& data)
 void OverlayPicture::DrawWithin(ImDrawData& data, const std::vector<Graphics::PixelRect>& within,
                                 const std::function<void(ImDrawData*)>& render)
 {
-    std::vector<ImVec4> clips;
-    for (int n = 0; n < data.CmdListsCount; ++n)
-        for (const ImDrawCmd& cmd : data.CmdLists[n]->CmdBuffer)
-            clips.push_back(cmd.ClipRect);
     const ImVec2 scale = data.FramebufferScale, origin = data.DisplayPos;
     const float height = data.DisplaySize.y * scale.y;
+    // In the draw data's coordinates, y down.
+    std::vector<ImVec4> cuts;
     for (const Graphics::PixelRect& r : within)
-    {
-        // In the draw data's coordinates, y down.
-        const ImVec4 cut{static_cast<float>(r.x0) / scale.x + origin.x,
-                         (height - static_cast<float>(r.y1)) / scale.y + origin.y,
-                         static_cast<float>(r.x1) / scale.x + origin.x,
-                         (height - static_cast<float>(r.y0)) / scale.y + origin.y};
-        size_t k = 0;
-        for (int n = 0; n < data.CmdListsCount; ++n)
-            for (ImDrawCmd& cmd : data.CmdLists[n]->CmdBuffer)
-            {
-                const ImVec4& c = clips[k++];
-                cmd.ClipRect = {std::max(c.x, cut.x), std::max(c.y, cut.y), std::min(c.z, cut.z),
-                                std::min(c.w, cut.w)};
-            }
-        render(&data);
-    }
-    size_t k = 0;
+        cuts.push_back({static_cast<float>(r.x0) / scale.x + origin.x,
+                        (height - static_cast<float>(r.y1)) / scale.y + origin.y,
+                        static_cast<float>(r.x1) / scale.x + origin.x,
+                        (height - static_cast<float>(r.y0)) / scale.y + origin.y});
+    // Each command becomes one for each of `within` that its clip rectangle meets, clipped to
+    // it, with only the triangles that reach it: a triangle wholly outside draws no pixel there,
+    // and leaving it out spares the rasteriser its vertices. The rectangles are apart, so the
+    // order among them does not matter; within each the commands keep theirs.
+    std::vector<std::pair<ImVector<ImDrawCmd>, ImVector<ImDrawIdx>>> originals(
+        static_cast<size_t>(data.CmdListsCount));
     for (int n = 0; n < data.CmdListsCount; ++n)
-        for (ImDrawCmd& cmd : data.CmdLists[n]->CmdBuffer)
-            cmd.ClipRect = clips[k++];
+    {
+        ImDrawList& list = *data.CmdLists[n];
+        ImVector<ImDrawCmd> commands;
+        ImVector<ImDrawIdx> indices;
+        for (const ImDrawCmd& cmd : list.CmdBuffer)
+        {
+            if (cmd.UserCallback)
+            {
+                commands.push_back(cmd);
+                continue;
+            }
+            for (const ImVec4& cut : cuts)
+            {
+                const ImVec4 clip{std::max(cmd.ClipRect.x, cut.x), std::max(cmd.ClipRect.y, cut.y),
+                                  std::min(cmd.ClipRect.z, cut.z), std::min(cmd.ClipRect.w, cut.w)};
+                if (clip.z <= clip.x || clip.w <= clip.y)
+                    continue;
+                ImDrawCmd part = cmd;
+                part.ClipRect = clip;
+                part.IdxOffset = static_cast<unsigned int>(indices.Size);
+                // A pixel's width of slack all round against rounding.
+                const ImVec4 reach{clip.x - 1 / scale.x, clip.y - 1 / scale.y, clip.z + 1 / scale.x,
+                                   clip.w + 1 / scale.y};
+                for (unsigned int i = cmd.IdxOffset; i + 2 < cmd.IdxOffset + cmd.ElemCount; i += 3)
+                {
+                    const ImDrawIdx* t = &list.IdxBuffer[static_cast<int>(i)];
+                    const ImVec2 &a = list.VtxBuffer[static_cast<int>(t[0] + cmd.VtxOffset)].pos,
+                                 &b = list.VtxBuffer[static_cast<int>(t[1] + cmd.VtxOffset)].pos,
+                                 &c = list.VtxBuffer[static_cast<int>(t[2] + cmd.VtxOffset)].pos;
+                    if (std::max({a.x, b.x, c.x}) < reach.x || std::min({a.x, b.x, c.x}) > reach.z ||
+                        std::max({a.y, b.y, c.y}) < reach.y || std::min({a.y, b.y, c.y}) > reach.w)
+                        continue;
+                    indices.push_back(t[0]), indices.push_back(t[1]), indices.push_back(t[2]);
+                }
+                part.ElemCount = static_cast<unsigned int>(indices.Size) - part.IdxOffset;
+                if (part.ElemCount > 0)
+                    commands.push_back(part);
+            }
+        }
+        list.CmdBuffer.swap(commands);
+        list.IdxBuffer.swap(indices);
+        originals[static_cast<size_t>(n)].first.swap(commands);
+        originals[static_cast<size_t>(n)].second.swap(indices);
+    }
+    const int totalIndices = data.TotalIdxCount;
+    data.TotalIdxCount = 0;
+    for (int n = 0; n < data.CmdListsCount; ++n)
+        data.TotalIdxCount += data.CmdLists[n]->IdxBuffer.Size;
+    render(&data);
+    data.TotalIdxCount = totalIndices;
+    for (int n = 0; n < data.CmdListsCount; ++n)
+    {
+        data.CmdLists[n]->CmdBuffer.swap(originals[static_cast<size_t>(n)].first);
+        data.CmdLists[n]->IdxBuffer.swap(originals[static_cast<size_t>(n)].second);
+    }
 }

@@ -22,8 +22,9 @@ struct OverlayPicture
     std::vector<Graphics::PixelRect> parts;
 
     static OverlayPicture Of(const ImDrawData& data);
-    // Draws it with `render` within each of `within` (window pixels, apart from each other)
-    // alone: every command's clip rectangle cut to one of them at a time.
+    // Draws it with one call of `render` within `within` (window pixels, apart from each other)
+    // alone: each command once for each of them that it meets, its clip rectangle cut to it and
+    // its triangles to those that reach it. The draw data is as it was afterwards.
     static void DrawWithin(ImDrawData& data, const std::vector<Graphics::PixelRect>& within,
                            const std::function<void(ImDrawData*)>& render);
 };

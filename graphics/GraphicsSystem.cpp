@@ -311,21 +311,10 @@ GraphicsSystem::CopyFrameToWindow(const std::vector<Graphics::PixelRect>& over, 
     if (resting)
     {
         for (const Graphics::PixelRect& part : over)
-        {
-            Graphics::PixelRect box{0, 0, 0, 0};
             for (const Graphics::PixelRect& r : unshown)
                 if (r.Overlaps(part))
-                {
-                    const Graphics::PixelRect cut{std::max(r.x0, part.x0), std::max(r.y0, part.y0),
-                                                  std::min(r.x1, part.x1), std::min(r.y1, part.y1)};
-                    box = box.x1 > box.x0
-                              ? Graphics::PixelRect{std::min(box.x0, cut.x0), std::min(box.y0, cut.y0),
-                                                    std::max(box.x1, cut.x1), std::max(box.y1, cut.y1)}
-                              : cut;
-                }
-            if (box.x1 > box.x0)
-                within.push_back(box);
-        }
+                    within.push_back({std::max(r.x0, part.x0), std::max(r.y0, part.y0),
+                                      std::min(r.x1, part.x1), std::min(r.y1, part.y1)});
         // Drawn once over each pixel: boxes that overlap become one.
         for (bool merged = true; merged;)
         {

@@ -1,8 +1,11 @@
 #include "editor/OverlayPicture.h"
 #include "tests/common/HeadlessImGui.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace
 {
@@ -76,4 +79,105 @@ TEST(OverlayPictureTest, PartsHoldEveryWindowsPixelsAndNotesTellAStillOverlay)
     const OverlayPicture alone = frame();
     EXPECT_NE(alone.notes, both.notes) << "a window went";
     EXPECT_EQ(alone.parts.size(), 1u);
+}
+
+namespace
+{
+// Which triangles, in order, cover each pixel centre of the display within `rects` when `data`
+// is drawn (clip rectangles applied): the same lists, the same pixels. A triangle is known by
+// its list and its three vertices.
+using Cover = std::vector<std::array<int, 4>>;
+std::map<std::pair<int, int>, Cover> Covers(const ImDrawData& data,
+                                            const std::vector<Graphics::PixelRect>& rects, int height)
+{
+    std::map<std::pair<int, int>, Cover> covers;
+    const auto side = [](ImVec2 a, ImVec2 b, ImVec2 p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    for (int n = 0; n < data.CmdListsCount; ++n)
+    {
+        const ImDrawList& list = *data.CmdLists[n];
+        for (const ImDrawCmd& cmd : list.CmdBuffer)
+            for (unsigned int i = cmd.IdxOffset; i + 2 < cmd.IdxOffset + cmd.ElemCount; i += 3)
+            {
+                int v[3];
+                ImVec2 p[3];
+                for (int k = 0; k < 3; ++k)
+                {
+                    v[k] = static_cast<int>(list.IdxBuffer[static_cast<int>(i) + k] + cmd.VtxOffset);
+                    p[k] = list.VtxBuffer[v[k]].pos;
+                }
+                const float x0 = std::max(std::min({p[0].x, p[1].x, p[2].x}), cmd.ClipRect.x),
+                            x1 = std::min(std::max({p[0].x, p[1].x, p[2].x}), cmd.ClipRect.z),
+                            y0 = std::max(std::min({p[0].y, p[1].y, p[2].y}), cmd.ClipRect.y),
+                            y1 = std::min(std::max({p[0].y, p[1].y, p[2].y}), cmd.ClipRect.w);
+                for (const Graphics::PixelRect& r : rects)
+                    for (int y = std::max(r.y0, height - static_cast<int>(y1) - 1);
+                         y < std::min(r.y1, height - static_cast<int>(y0) + 1); ++y)
+                        for (int x = std::max(r.x0, static_cast<int>(x0) - 1);
+                             x < std::min(r.x1, static_cast<int>(x1) + 1); ++x)
+                        {
+                            const ImVec2 c{static_cast<float>(x) + 0.5f,
+                                           static_cast<float>(height - y) - 0.5f};
+                            if (c.x < cmd.ClipRect.x || c.x >= cmd.ClipRect.z || c.y < cmd.ClipRect.y ||
+                                c.y >= cmd.ClipRect.w)
+                                continue;
+                            const float s0 = side(p[0], p[1], c), s1 = side(p[1], p[2], c),
+                                        s2 = side(p[2], p[0], c);
+                            if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))
+                                covers[{x, y}].push_back({n, v[0], v[1], v[2]});
+                        }
+            }
+    }
+    return covers;
+}
+}   // namespace
+
+// Drawn within a few rectangles, the overlay covers each of their pixels with the triangles
+// that cover it when drawn whole, in the same order, and nothing outside them; it hands the
+// rasteriser far fewer triangles than the whole, and the draw data is left as it was.
+TEST(OverlayPictureTest, DrawnWithinRectanglesItCoversThemAsTheWholeDoesAndNothingElse)
+{
+    HeadlessImGui imgui;   // a 1920 x 1080 display
+    imgui.body = [] {
+        ImGui::SetNextWindowPos({300, 200});
+        ImGui::SetNextWindowSize({400, 300});
+        ImGui::Begin("One");
+        for (int i = 0; i < 12; ++i)
+            ImGui::Text("Line %d of a window full of text", i);
+        ImGui::Button("A button");
+        ImGui::End();
+        ImGui::SetNextWindowPos({600, 350});
+        ImGui::SetNextWindowSize({300, 200});
+        ImGui::Begin("Two, over one");
+        ImGui::Text("over the first window");
+        ImGui::End();
+    };
+    imgui.Frame();
+    imgui.Frame();
+    ImDrawData& data = *ImGui::GetDrawData();
+    const OverlayPicture before = OverlayPicture::Of(data);
+    // Window pixels, rows from the bottom: across the first window's text, over both windows
+    // where they overlap, at the edge of the second, and where neither is.
+    const std::vector<Graphics::PixelRect> within = {{320, 1080 - 330, 420, 1080 - 300},
+                                                     {640, 1080 - 420, 720, 1080 - 380},
+                                                     {880, 1080 - 560, 920, 1080 - 520},
+                                                     {1500, 100, 1540, 130}};
+    const std::vector<Graphics::PixelRect> display = {{0, 0, 1920, 1080}};
+    const auto whole = Covers(data, within, 1080);
+    ASSERT_GT(whole.size(), 1000u) << "too little covered to tell";
+    int calls = 0;
+    size_t wholeIndices = 0, drawnIndices = 0;
+    for (int n = 0; n < data.CmdListsCount; ++n)
+        wholeIndices += static_cast<size_t>(data.CmdLists[n]->IdxBuffer.Size);
+    OverlayPicture::DrawWithin(data, within, [&](ImDrawData* drawn) {
+        ++calls;
+        EXPECT_TRUE(Covers(*drawn, display, 1080) == whole) << "the same triangles over the same pixels";
+        for (int n = 0; n < drawn->CmdListsCount; ++n)
+            for (const ImDrawCmd& cmd : drawn->CmdLists[n]->CmdBuffer)
+                drawnIndices += cmd.ElemCount;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_LT(drawnIndices * 4, wholeIndices) << "the triangles far from the rectangles were drawn";
+    EXPECT_EQ(OverlayPicture::Of(data).notes, before.notes) << "the draw data as it was";
 }
