@@ -1,4 +1,6 @@
 #pragma once
+// How a frame goes from the first draw to the screen, whole: graphics/README.md.
+//
 // Tells a frame that would show the picture already on the screen from one that changes it,
 // so that a still screen (a menu nobody touches) is not drawn and presented again and again.
 //

@@ -1,4 +1,6 @@
 #pragma once
+// How a frame goes from the first draw to the screen, whole: graphics/README.md.
+//
 // Owns the one GLFW window and its OpenGL context: measures, caps and scales the frame time,
 // presents each frame as soon as it is drawn (and only a frame that changed the picture, see
 // FrameChange), limits the frame rate, switches between full screen and a window, and obeys

@@ -1,4 +1,6 @@
 #pragma once
+// How a frame goes from the first draw to the screen, whole: graphics/README.md.
+//
 // Draw requests gathered and issued as few draws, with the pixels that drawing each request at
 // once would give. Requests in a row that share program, texture, texture modes and blending form
 // one batch, whatever their meshes; batches go out in the order they started and the requests of

@@ -1,4 +1,6 @@
 #pragma once
+// How a frame goes from the first draw to the screen, whole: graphics/README.md.
+//
 // Owns the OpenGL state of the game. Draw takes one request through the camera's projection and
 // view whatever the request's space, and the frame shows what drawing each request there and then
 // would show: requests for batched shaders are gathered in a DrawQueue, with the depth clears among

@@ -1,4 +1,6 @@
 #pragma once
+// How a frame goes from the first draw to the screen, whole: graphics/README.md.
+//
 // An off-screen target that frames are drawn into and copied to the window from, and that keeps
 // the picture of a frame's first draws (all it draws before anything but queued draws reaches
 // the frame) from one frame to the next, with the notes and pixels of the draws that gave it,
