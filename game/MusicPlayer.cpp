@@ -67,11 +67,13 @@ void MusicPlayer::Read(const json& in)
     // A value of another type is reported and leaves its field as it was; "Name" is the older
     // key of the song, read when "SongName" gives none.
     const std::string where = "COMPONENT: [MusicPlayer]";
+    const std::string before = SongName;
     if (!ReadKeyOrKeep(in, "SongName", SongName, where))
         ReadKeyOrKeep(in, "Name", SongName, where);
     ReadKeyOrKeep(in, "Volume", Volume, where);
-    // Entering the saved state afresh replays OnInit, which starts the song.
-    if (StateCurrent == StateNext)
+    // Entering the saved state afresh replays OnInit, which starts the song. A player that has
+    // started its song already (an edit read over it) goes on with it unless the song changed.
+    if (StateCurrent == StateNext && (song.IsNull() || SongName != before))
         StateCurrent = -1;
 }
 

@@ -24,7 +24,9 @@ public:
 
     Component* Clone() const override;
     void Write(json& out) const override;   // the behaviour keys, "Type", "SongName", "Volume"
-    void Read(const json& in) override;     // "SongName" (else "Name") if a text; "Volume" if a number
+    // "SongName" (else "Name") if a text; "Volume" if a number. Starts the song again at the next
+    // update, unless the song it plays already is the one read.
+    void Read(const json& in) override;
 
     std::string GetName() const override { return "MusicPlayer"; }
     void OnInit() override;

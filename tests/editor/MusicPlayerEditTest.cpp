@@ -102,3 +102,53 @@ TEST_F(MusicPlayerEditTest, TheSongIsChosenAmongTheRegistrysMusicAndTakenAtTheNe
     ASSERT_TRUE(ui.EnterText(inspector, {"Volume", ""}, "0.25"));
     EXPECT_FLOAT_EQ(player->Volume, 0.25f);
 }
+
+// A music player beside another behaviour is edited through its saved fields; an edit read back
+// into it keeps its song going, unless the edit chose another song.
+TEST_F(MusicPlayerEditTest, AFieldEditRestartsTheSongOnlyWhenTheSongChanged)
+{
+    struct Case
+    {
+        std::vector<HeadlessImGui::IdPart> field;   // below the component's own id
+        const char* value;
+        bool restarts;
+        const char* song;   // played after the edit
+    };
+    const Case cases[] = {
+        {{"Volume", "Volume"}, "0.25", false, "ToneMusic"},
+        {{"SongName", "SongName"}, "ToneMusic", false, "ToneMusic"},
+        {{"SongName", "SongName"}, "Tone", true, "Tone"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string("Board") + c.value;
+        SCOPED_TRACE(name);
+        Entity* entity = Entity::CreateFromJSON(json::parse(R"({"Name": ")" + name + R"(", "Components": [
+            {"Type": "BehaviorCountBoard"}, {"Type": "MusicPlayer", "SongName": "ToneMusic"}]})"));
+        ASSERT_NE(entity, nullptr);
+        Scene().AddEntity(entity);
+        MusicPlayer* player = Player(name);
+        SceneFrame();
+        const Sound::Channel before = player->Song();
+        ASSERT_TRUE(IsPlaying(before));
+
+        SelectEntity(entity);
+        ui.Frame();
+        const auto at = std::find(entity->components.begin(), entity->components.end(), player);
+        const int index = static_cast<int>(at - entity->components.begin());
+        std::vector<HeadlessImGui::IdPart> field{index};
+        field.insert(field.end(), c.field.begin(), c.field.end());
+        ASSERT_TRUE(ui.Open(Inspector(), {index, "MusicPlayer##other"}));
+        ASSERT_TRUE(ui.EnterValue(Inspector(), field, c.value));
+        SceneFrame();
+        SceneFrame();
+
+        EXPECT_TRUE(HasUnsavedChanges);
+        EXPECT_EQ(player->SongName, c.song);
+        EXPECT_EQ(!(player->Song() == before), c.restarts) << "the song was started again";
+        EXPECT_EQ(IsPlaying(before), !c.restarts);
+        EXPECT_TRUE(IsPlaying(player->Song()));
+        SelectEntity(nullptr);
+        HasUnsavedChanges = false;
+    }
+}
