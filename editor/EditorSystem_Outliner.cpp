@@ -35,6 +35,8 @@ void Gap()
 
 void DrawArchetypeList()
 {
+    // A scene change emptied the cache, or left in it only what the level built.
+    ListAllArchetypes();
     const std::vector<Entity*> cached =
         ArchetypeCache ? ArchetypeCache->GetEntities() : std::vector<Entity*>{};
     if (cached.empty())

@@ -17,6 +17,8 @@ EntityList* ArchetypeCache = nullptr;
 namespace
 {
 const std::string Folder = "Data/Entities/";
+// The folder was read whole since the cache was last cleared.
+bool folderListed = false;
 
 EntityList& Cache()
 {
@@ -72,6 +74,7 @@ std::string EntityNameFromFile(const std::string& stem, const json& doc)
 bool LoadAllArchetypes()
 {
     EntityList& cache = Cache();
+    folderListed = true;
     Log("Loading all entity archetypes from: ", Folder);
     const std::filesystem::path folder = ResolveDataPath(Folder);
     std::error_code error;
@@ -133,6 +136,20 @@ bool LoadAllArchetypes()
     if (failed)
         Log("Creation failed: ", failed, " files");
     return loaded > 0;
+}
+
+void ListAllArchetypes()
+{
+    // A missing folder is reported once, not at every frame that shows the list.
+    if (!folderListed)
+        LoadAllArchetypes();
+}
+
+void ClearArchetypeCache()
+{
+    if (ArchetypeCache)
+        ArchetypeCache->Clear();
+    folderListed = false;
 }
 
 bool FactoryBuild(Entity& target, const std::string& name)

@@ -11,8 +11,9 @@
 class Entity;
 class EntityList;
 
-// The loaded archetypes; null until first needed. The scene system clears it whenever it
-// replaces the current scene and at shutdown, so the files are read again on first use.
+// The loaded archetypes; null until first needed. The scene system clears it
+// (ClearArchetypeCache) whenever it replaces the current scene and at shutdown, so the files are
+// read again on first use.
 extern EntityList* ArchetypeCache;
 
 // An archetype document is an object whose "Name" text is the file's name without extension.
@@ -22,6 +23,11 @@ std::string EntityNameFromFile(const std::string& stem, const json& doc);
 
 // Reads every "*.json" of the folder not cached yet; true when this call loaded at least one.
 bool LoadAllArchetypes();
+// LoadAllArchetypes, once after each ClearArchetypeCache (and once at first): what lists the
+// archetypes calls it each time it shows them, so a list emptied by a scene change fills again.
+void ListAllArchetypes();
+// Deletes every cached archetype; they are read from their files again on first use.
+void ClearArchetypeCache();
 // Makes target a post-created copy of the named archetype, loading it from its file when it is
 // not cached. False (target unchanged) when there is no such archetype. The caller places the
 // entity (position, IsSpawned) and adds it to its scene.

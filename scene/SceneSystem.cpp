@@ -34,13 +34,6 @@ std::string Folded(const std::string& path)
 // Overlays are drawn over the level with a fresh depth buffer.
 void ClearDepth() { GraphicsSystem::GetInstance().ClearDepth(); }
 
-// Archetype files are read again on first use in the next scene.
-void ClearArchetypes()
-{
-    if (ArchetypeCache)
-        ArchetypeCache->Clear();
-}
-
 // Unloads and deletes a scene with its entities; a null pointer is left alone.
 void DeleteScene(std::unique_ptr<MainScene>& scene)
 {
@@ -343,7 +336,7 @@ void SceneSystem::Shutdown()
     DeleteScene(confirmOverlay);
     DeleteScene(pauseOverlay);
     DeleteScene(currentScene);
-    ClearArchetypes();
+    ClearArchetypeCache();
     Camera::GetInstance().SetTarget(nullptr);
     // The singleton outlives the run; every field returns to its starting value.
     pendingScenePath.clear();
@@ -401,7 +394,7 @@ bool SceneSystem::LoadScene(const std::string& path)
         Camera::GetInstance().SetTarget(nullptr);
         currentScene->entities.Clear();
         currentScene.reset();
-        ClearArchetypes();
+        ClearArchetypeCache();
     }
     if (IsLevelScene(path))
     {

@@ -16,6 +16,7 @@
 #include "tests/common/ScopedDataRoot.h"
 
 #include <GLFW/glfw3.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -42,15 +43,16 @@ json SmallLevel(const std::string& dataFolder)
     return {{"SceneFile", "Data/Scenes/LevelScene1.json"}, {"Entities", {camera, bot}}};
 }
 
-// The editor drawn here over a copy of the game's scene: it says where an item stands, and is
-// given every click and key the game is given, so that it stays in step. Its own saves go to
-// its own folder, never to the game's.
+// The editor drawn here over a copy of the game's scene and archetypes (the outliner lists
+// them): it says where an item stands, and is given every click and key the game is given, so
+// that it stays in step. Its own saves go to its own folder, never to the game's.
 class EditorTwin
 {
 public:
-    explicit EditorTwin(const json& scene) : root((folder.Path() / "Data").string())
+    EditorTwin(const json& scene, const std::string& gameData) : root((folder.Path() / "Data").string())
     {
         TempFolder::WriteFile(folder / "Data/Scenes/LevelScene1.json", scene.dump());
+        std::filesystem::copy(gameData + "/Entities", folder.Path() / "Data/Entities");
         SceneSystem::GetInstance().LoadScene("Data/Scenes/LevelScene1.json");
         SetEditorVisible(true);
         imgui.body = [] {
@@ -99,7 +101,7 @@ TEST(PanelsE2E, ABotsWalkingSpeedTypedIntoTheInspectorIsSavedAndReadBackAfterARe
     ClickWorld(display, 0, 1.2);   // "Play"
     ASSERT_TRUE(game.log.WaitFor("SCENE: [Data/Scenes/LevelScene1.json] loaded")) << game.log.Tail();
 
-    EditorTwin twin(level);
+    EditorTwin twin(level, data);
     // A click given to both: the game's pointer rests on the item for a few frames first.
     const auto click = [&](std::optional<ImVec2> at, const char* what, bool ctrl = false) {
         ASSERT_TRUE(at) << what << " is not drawn";
@@ -122,29 +124,36 @@ TEST(PanelsE2E, ABotsWalkingSpeedTypedIntoTheInspectorIsSavedAndReadBackAfterARe
     click(twin.Item(HeadlessImGui::TopPopup(), {"Scene Editor"}), "Scene Editor");
     ASSERT_TRUE(ShowSceneEditor);
 
-    click(twin.Item(EditorTwin::Column("OutlinerPanel"), {1, "Monkey##row"}), "the bot's row");
+    // The wheel scrolls a column (a notch at a time, in both) until the item is in view.
+    const auto scrollTo = [&](ImGuiWindow* column, const std::vector<HeadlessImGui::IdPart>& path) {
+        for (int notch = 0; notch < 24; ++notch)
+        {
+            const std::optional<ImRect> item = twin.imgui.ItemRect(column, path);
+            ASSERT_TRUE(item);
+            if (column->InnerClipRect.Contains(*item))
+                return;
+            const ImVec2 over = column->InnerClipRect.GetCenter();
+            Xdotool(display, "mousemove " + std::to_string(static_cast<int>(over.x)) + " " +
+                                 std::to_string(static_cast<int>(over.y)));
+            std::this_thread::sleep_for(150ms);
+            Xdotool(display, "click 5");
+            std::this_thread::sleep_for(250ms);
+            twin.imgui.MoveMouse(over);
+            ImGui::GetIO().MouseWheel = -1;
+            twin.imgui.Frame();
+        }
+    };
+    // The bot's row stands below the archetypes' buttons.
+    ImGuiWindow* outliner = EditorTwin::Column("OutlinerPanel");
+    const std::vector<HeadlessImGui::IdPart> row{1, "Monkey##row"};
+    scrollTo(outliner, row);
+    click(twin.Item(outliner, row), "the bot's row");
     ASSERT_NE(SelectedEntity(), nullptr);
     click(twin.Item(EditorTwin::Column("InspectorPanel"), {"Physics"}), "Physics");
-    // The bot's walking speed: its speed limit along x, below the inspector's edge at first. The
-    // wheel scrolls the inspector (a notch at a time, in both) until the field is in view.
+    // The bot's walking speed: its speed limit along x, below the inspector's edge at first.
     ImGuiWindow* inspector = EditorTwin::Column("InspectorPanel");
     const std::vector<HeadlessImGui::IdPart> speed{"##Max Velocity", 0, ""};
-    for (int notch = 0; notch < 12; ++notch)
-    {
-        const std::optional<ImRect> field = twin.imgui.ItemRect(inspector, speed);
-        ASSERT_TRUE(field);
-        if (inspector->InnerClipRect.Contains(*field))
-            break;
-        const ImVec2 over = inspector->InnerClipRect.GetCenter();
-        Xdotool(display, "mousemove " + std::to_string(static_cast<int>(over.x)) + " " +
-                             std::to_string(static_cast<int>(over.y)));
-        std::this_thread::sleep_for(150ms);
-        Xdotool(display, "click 5");
-        std::this_thread::sleep_for(250ms);
-        twin.imgui.MoveMouse(over);
-        ImGui::GetIO().MouseWheel = -1;
-        twin.imgui.Frame();
-    }
+    scrollTo(inspector, speed);
     // A Control+click makes the drag a text field.
     click(twin.Item(inspector, speed), "Max Velocity", true);
     Xdotool(display, "type --delay 150 2.5");

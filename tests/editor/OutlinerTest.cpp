@@ -99,7 +99,6 @@ TEST_F(OutlinerTest, DeleteRemovesTheRowThatWasClickedWhateverItsName)
 
 TEST_F(OutlinerTest, ArchetypesAreListedOncePerNamePlacedInTheSceneAndSavedFromTheSelection)
 {
-    ASSERT_TRUE(ui.ClickItem(Outliner(), {"Load Archetypes"}));
     ASSERT_TRUE(ui.ItemRect(Outliner(), {1, "+ Lamp"}));
     ASSERT_TRUE(ui.ClickItem(Outliner(), {0, "+ Knob"}));
     ASSERT_EQ(Named("Knob").size(), 1u);
@@ -132,6 +131,27 @@ TEST_F(OutlinerTest, ArchetypesAreListedOncePerNamePlacedInTheSceneAndSavedFromT
     EXPECT_TRUE(ui.ItemRect(Outliner(), {static_cast<int>(walker - cached.begin()), "+ Walker"}));
 }
 
+TEST_F(OutlinerTest, TheArchetypeListFillsAgainAfterEverySceneChange)
+{
+    const auto listsBoth = [this] {
+        return ui.Shows("+ Knob") && ui.Shows("+ Lamp") && ui.Shows("Total: 2 unique archetypes") &&
+               !ui.Shows("No archetypes found in Data/Entities/");
+    };
+    EXPECT_TRUE(listsBoth()) << ui.Shown();
+
+    // A scene change empties the cache; the next scene lists them again.
+    ASSERT_TRUE(SceneSystem::GetInstance().LoadScene(ScenePath));
+    Frames();
+    EXPECT_TRUE(listsBoth()) << ui.Shown();
+
+    // A level that builds one archetype before the list is next shown leaves the others to it.
+    ASSERT_TRUE(SceneSystem::GetInstance().LoadScene(ScenePath));
+    Entity built;
+    ASSERT_TRUE(FactoryBuild(built, "Lamp"));
+    Frames();
+    EXPECT_TRUE(listsBoth()) << ui.Shown();
+}
+
 TEST_F(OutlinerTest, AnArchetypeNameThatIsNoPlainFileNameIsRefusedBeforeAnyFileIsWritten)
 {
     ASSERT_TRUE(SelectRow(Named("Walker")[0]));
@@ -161,7 +181,6 @@ TEST_F(OutlinerTest, AnArchetypeNameThatIsNoPlainFileNameIsRefusedBeforeAnyFileI
 TEST_F(OutlinerTest, PlacedArchetypesAndCopiesWorkAtOnceWithoutASaveAndReload)
 {
     const auto tint = [](const Entity* e) { return e->GetComponent<Sprite>()->request->tint[0]; };
-    ASSERT_TRUE(ui.ClickItem(Outliner(), {"Load Archetypes"}));
     ASSERT_TRUE(ui.ClickItem(Outliner(), {0, "+ Knob"}));
     Entity* knob = Named("Knob")[0];
     auto* clicks = knob->GetComponent<ButtonComponent>();
