@@ -3,6 +3,7 @@
 #include "engine/Platform.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +162,14 @@ float RandomFloat(float min, float max)
     // Seeded once per thread: seeding costs far more than a draw, and one stream gives the
     // same distribution as fresh seeds would.
     thread_local std::mt19937 generator(std::random_device{}());
-    const unsigned u = static_cast<unsigned>(generator());
-    return static_cast<float>(u >> 8) * (1.0f / 16777216.0f) * (max - min) + min;
+    return RandomFloatOfDraw(static_cast<std::uint32_t>(generator()), min, max);
+}
+
+float RandomFloatOfDraw(std::uint32_t draw, float min, float max)
+{
+    const float value = static_cast<float>(draw >> 8) * (1.0f / 16777216.0f) * (max - min) + min;
+    // The top draws are a fraction just below 1; the sum can still round to max itself.
+    if ((min < max && value >= max) || (min > max && value <= max))
+        return std::nextafter(max, min);
+    return value;
 }

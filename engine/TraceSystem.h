@@ -10,6 +10,7 @@
 // Lines written before the log opens are kept and written right after the header.
 #include "engine/BaseSystem.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -59,5 +60,9 @@ template <typename... Parts> void Log(const Parts&... parts)
     TraceSystem::GetInstance().Write(line.str());
 }
 
-// A float in [min, max) with 24 random bits; RandomFloat(a, a) is a.
+// A float in [min, max) with 24 random bits; RandomFloat(a, a) is a, and with max below min the
+// float is in (max, min].
 float RandomFloat(float min, float max);
+// What RandomFloat gives for one 32-bit draw of its generator: its top 24 bits as a fraction of
+// max - min above min; a draw whose value rounds onto max gives the float next to max instead.
+float RandomFloatOfDraw(std::uint32_t draw, float min, float max);

@@ -4,6 +4,8 @@
 #include "tests/common/TraceCapture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -151,4 +153,29 @@ TEST(RandomFloat, StaysInsideItsHalfOpenRangeAndFillsIt)
     for (int tenth = 0; tenth < 10; ++tenth)
         EXPECT_GT(tenths[tenth], 100) << "tenth " << tenth;
     EXPECT_EQ(RandomFloat(4.5f, 4.5f), 4.5f);
+}
+
+// The top draw is a fraction just below 1, which with most ranges rounds onto max itself.
+TEST(RandomFloat, TheTopDrawStaysShortOfMaxAndTheBottomOneIsMin)
+{
+    struct Case
+    {
+        float min, max;
+    };
+    const Case cases[] = {{2, 3},   {100, 101},       {0, 2.99f}, {-1, 1},
+                          {-3, -2}, {1e6f, 1e6f + 1}, {3, 2},     {-1, -2}};
+    constexpr std::uint32_t top = 0xffffffffu;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "RandomFloat(" << c.min << ", " << c.max << ")");
+        const float high = RandomFloatOfDraw(top, c.min, c.max);
+        EXPECT_NE(high, c.max);
+        EXPECT_EQ(high < c.max, c.min < c.max) << high << " is on the side of max that min is";
+        // Still the top of the range: within a millionth of it, or one float, of max.
+        const float step = std::fabs(c.max - std::nextafter(c.max, c.min));
+        EXPECT_LE(std::fabs(high - c.max), std::max(step, std::fabs(c.max - c.min) * 1e-6f)) << high;
+        EXPECT_EQ(RandomFloatOfDraw(0, c.min, c.max), c.min);
+    }
+    EXPECT_EQ(RandomFloatOfDraw(0x80000000u, 2, 4), 3.0f) << "the middle draw, the middle of the range";
+    EXPECT_EQ(RandomFloatOfDraw(top, 4.5f, 4.5f), 4.5f);
 }
