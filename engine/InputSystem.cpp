@@ -86,6 +86,8 @@ void InputSystem::Reset()
     std::fill(std::begin(swallowed), std::end(swallowed), false);
     std::fill(std::begin(pressedSincePoll), std::end(pressedSincePoll), false);
     std::fill(std::begin(releasedSincePoll), std::end(releasedSincePoll), false);
+    cursorX = cursorY = 0;
+    overlayHasMouse = overlayHasKeyboard = false;
 }
 
 int InputSystem::GetState(int code) const { return IsPolled(code) ? state[code] : 0; }

@@ -39,7 +39,8 @@ public:
     // A press (true) or release of a code as the window reports it; codes without a state are
     // ignored.
     void NoteEvent(int code, bool pressed);
-    // Every code up, no press or release waiting for the next poll.
+    // The input as it starts: every code up, no press or release waiting for the next poll, the
+    // cursor at 0, 0 and nothing held by an overlay.
     void Reset();
 
     static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
