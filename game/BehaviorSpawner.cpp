@@ -19,6 +19,15 @@ int32_t BehaviorSpawner::RayCastJumpLength = 1;
 float BehaviorSpawner::MaxJumpHeight = 0;
 int32_t BehaviorSpawner::LastSpawnTotal = 0;
 
+void BehaviorSpawner::ResetStatics()
+{
+    MonkeyWaitDuration = 0.2f;
+    ExitOutSpeed = 1.0f;
+    RayCastJumpLength = 1;
+    MaxJumpHeight = 0;
+    LastSpawnTotal = 0;
+}
+
 namespace
 {
 // The scene being played; none until the scene system holds one.

@@ -43,6 +43,9 @@ public:
     static int32_t GetSpawnedCount();
     static int32_t GetSpawnTotal();
 
+    // Puts the shared settings below back to their start values.
+    static void ResetStatics();
+
     bool Started = false;                // "Spawn"
     float SpawnTimer = 0;                // seconds until the next bot
     float SpawnDuration = 1.0f;          // seconds between bots

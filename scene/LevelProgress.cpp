@@ -11,6 +11,12 @@ std::vector<int> LevelCompleted = {1};
 const std::vector<int> LevelList = {1, 2, 3, 4, 5};
 bool LastLevelWon = false;
 
+void ResetLevelProgress()
+{
+    LevelCompleted = {1};
+    LastLevelWon = false;
+}
+
 std::optional<int> FirstNumberIn(std::string_view text)
 {
     const size_t first = text.find_first_of("0123456789");

@@ -16,6 +16,8 @@ extern std::vector<int> LevelCompleted;
 extern const std::vector<int> LevelList;
 // True once the last level has been won: it unlocks no level, so this is what remembers it.
 extern bool LastLevelWon;
+// A new player's progress: only the first level unlocked, the last one not won.
+void ResetLevelProgress();
 
 // The first run of decimal digits in the text as an int; nothing when there is no digit or the
 // run does not fit an int.

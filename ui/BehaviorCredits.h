@@ -17,12 +17,14 @@ public:
 
     Component* Clone() const override { return new BehaviorCredits(*this); }
     void Write(json& out) const override { out["Type"] = "BehaviorCredits"; }
-    void Read(const json&) override { ReachedEnd = Leaving = false; }   // no keys of its own
+    void Read(const json&) override { ResetStatics(); }   // no keys of its own
 
     std::string GetName() const override { return "BehaviorCredits"; }
     void OnInit() override {}
     void OnUpdate(float dt) override;
     void OnExit() override;
+
+    static void ResetStatics() { ReachedEnd = Leaving = false; }
 
     static inline bool ReachedEnd = false;
     static inline bool Leaving = false;

@@ -64,7 +64,7 @@ void BehaviorDestructButton::PostCreate()
 {
     Button::PostCreate();
     // A mode armed in the scene before would destroy the first bot pressed here unseen.
-    Armed = false;
+    ResetStatics();
     MessagingSystem::GetInstance().SubscribeWithPayload(
         "",
         [this](std::string, Msg::MessagePayload* payload) {

@@ -30,6 +30,8 @@ public:
     // them: a message may outlive the button that posted it.
     static bool IsDestructButton(const Button* button);
 
+    static void ResetStatics() { Armed = false; }
+
     static bool Armed;
 
     bool DestroyOnlyBlockers = false;   // stored only

@@ -36,6 +36,14 @@ public:
         Changed = true;
     }
 
+    // No action, no page, nothing to refresh.
+    static void ResetStatics()
+    {
+        CurrentAction.clear();
+        CurrentPage = PageCount = 0;
+        Changed = false;
+    }
+
     static inline std::string CurrentAction;
     static inline uint64_t CurrentPage = 0;
     static inline uint64_t PageCount = 0;   // of the current action

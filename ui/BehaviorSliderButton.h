@@ -26,6 +26,7 @@ class BehaviorSliderButton : public Button
 {
 public:
     static inline std::unordered_map<std::string, Vec3> SliderTable;   // thumb name -> its place
+    static void ResetStatics() { SliderTable.clear(); }                // no thumb published
 
     Component* Clone() const override { return new BehaviorSliderButton(*this); }
     // Button's keys, "Type", "MinIndex", "MaxIndex", "Index", "ThumbName".
