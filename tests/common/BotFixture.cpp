@@ -1,31 +1,20 @@
 #include "tests/common/BotFixture.h"
 
 #include "audio/AudioPlayer.h"
-#include "game/BehaviorCountBoard.h"
 #include "game/BehaviorMonkey.h"
-#include "game/BehaviorSpawner.h"
 #include "game/PixelGrid.h"
 #include "graphics/GraphicsSystem.h"
-#include "scene/Archetypes.h"
 #include "scene/Entity.h"
 #include "scene/EntityList.h"
 #include "scene/Scene.h"
 #include "scene/SceneSystem.h"
 #include "tests/common/AsciiGrid.h"
+#include "tests/common/ProgramState.h"
 
 #include <memory>
 
 namespace
 {
-void ResetShared()
-{
-    BehaviorCountBoard::ResetStatics();
-    BehaviorSpawner::MonkeyWaitDuration = 0.2f;
-    BehaviorSpawner::ExitOutSpeed = 1.0f;
-    if (ArchetypeCache)
-        ArchetypeCache->Clear();
-}
-
 MainScene& FreshScene()
 {
     SceneSystem::GetInstance().currentScene = std::make_unique<MainScene>();
@@ -39,7 +28,7 @@ json Place(const Vec3& at, const Vec3& scale)
 }
 }   // namespace
 
-BotFixture::BotFixture() : scene((ResetShared(), FreshScene()))
+BotFixture::BotFixture() : scene((ResetProgramState(), FreshScene()))
 {
     AudioPlayer::GetInstance()->SetListener([this](const std::string& name, bool, float volume) {
         sounds.push_back({name, volume});
@@ -50,7 +39,7 @@ BotFixture::~BotFixture()
 {
     AudioPlayer::GetInstance()->SetListener(nullptr);
     SceneSystem::GetInstance().currentScene.reset();
-    ResetShared();
+    ResetProgramState();
 }
 
 PixelGrid& BotFixture::Terrain(const std::vector<std::string>& rows, float cellSize, Vec2 origin)

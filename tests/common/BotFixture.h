@@ -2,9 +2,9 @@
 // A level without a window, for the bots: a terrain drawn as text on the scene's first entity,
 // bots and boxes (exits, blocks, world bounds) built in code, frames of a fixed 1/64 s run as
 // the scene system runs them (update, then the collision pass), and every sound asked for
-// recorded. The scene is the scene system's current scene while the fixture lives. The shared
-// counters, the spawner's settings and the archetype cache are put back at both ends. What the
-// file reader prints is held back unless the test fails.
+// recorded. The scene is the scene system's current scene while the fixture lives. The state
+// the program shares is put back at both ends (ResetProgramState). What the file reader prints
+// is held back unless the test fails.
 #include "engine/Matrix4.h"
 #include "tests/common/QuietStdout.h"
 

@@ -3,22 +3,18 @@
 #include "audio/AudioPlayer.h"
 #include "engine/InputSystem.h"
 #include "engine/MessagingSystem.h"
-#include "game/BehaviorCountBoard.h"
-#include "game/BehaviorSpawner.h"
-#include "scene/Archetypes.h"
 #include "scene/Entity.h"
 #include "scene/EntityList.h"
-#include "scene/LevelProgress.h"
 #include "scene/Scene.h"
 #include "scene/SceneSystem.h"
-#include "ui/BehaviorDestructButton.h"
+#include "tests/common/ProgramState.h"
 
 #include <algorithm>
 #include <memory>
 
 LevelFixture::LevelFixture(const std::string& sceneFile) : xdg("XDG_DATA_HOME", home.Path().c_str())
 {
-    ResetShared();
+    ResetProgramState();
     auto scene = std::make_unique<MainScene>();
     scene->SceneFile = sceneFile;
     SceneSystem::GetInstance().currentScene = std::move(scene);
@@ -31,28 +27,7 @@ LevelFixture::~LevelFixture()
 {
     AudioPlayer::GetInstance()->SetListener(nullptr);
     SceneSystem::GetInstance().currentScene.reset();
-    ResetShared();
-}
-
-void LevelFixture::ResetShared()
-{
-    SceneSystem& scenes = SceneSystem::GetInstance();
-    scenes.pauseKind = SceneSystem::NotPaused;
-    scenes.openPauseRequested = false;
-    scenes.closePauseRequested = false;
-    scenes.gameSpeed = 1.0f;
-    BehaviorDestructButton::Armed = false;
-    MessagingSystem::GetInstance().Clear();
-    std::fill(std::begin(InputSystem::GetInstance().state), std::end(InputSystem::GetInstance().state), 0);
-    if (ArchetypeCache)
-        ArchetypeCache->Clear();
-    BehaviorCountBoard::ResetStatics();
-    BehaviorSpawner::MonkeyWaitDuration = 0.2f;
-    BehaviorSpawner::ExitOutSpeed = 1.0f;
-    BehaviorSpawner::MaxJumpHeight = 0;
-    BehaviorSpawner::LastSpawnTotal = 0;
-    LevelCompleted = {1};
-    LastLevelWon = false;
+    ResetProgramState();
 }
 
 void LevelFixture::WriteArchetype(const nlohmann::json& entity)

@@ -3,9 +3,8 @@
 // are read from JSON objects as a scene file's would be, and frames run the entity updates and
 // the message delivery in the engine's order. Every sound asked for is recorded. The data
 // folder is the test's own (the real one, linked), where a test replaces or removes archetypes.
-// Everything it touches is put back: the current scene and pause state, the input states, the
-// message bus, the archetype cache, the count board's and spawner's shared values, the game
-// speed, the destruct mode, the unlocked levels and the per-user folder.
+// Everything it touches is put back at both ends: the state the program shares
+// (ResetProgramState) and the per-user folder.
 #include "tests/common/TempFolder.h"
 #include "tests/common/TestDataFolder.h"
 
@@ -55,7 +54,6 @@ public:
 
 private:
     void Poll();
-    void ResetShared();
 
     std::vector<int> down;
     std::vector<int> tapped;

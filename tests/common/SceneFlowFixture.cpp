@@ -1,41 +1,19 @@
 #include "tests/common/SceneFlowFixture.h"
 
 #include "engine/DataPath.h"
-#include "engine/EditorVisibility.h"
 #include "engine/InputSystem.h"
 #include "engine/MessagingSystem.h"
 #include "engine/TraceSystem.h"
 #include "engine/WindowSystem.h"
-#include "graphics/Camera.h"
-#include "graphics/GraphicsSystem.h"
 #include "scene/ComponentRegistry.h"
 #include "scene/Entity.h"
 #include "scene/GameSystem.h"
-#include "scene/LevelProgress.h"
 #include "scene/SceneSystem.h"
+#include "tests/common/ProgramState.h"
 #include "ui/ButtonComponent.h"
 
 #include <algorithm>
 #include <filesystem>
-
-namespace
-{
-// What the fixture touches, at its starting value.
-void ResetFlow()
-{
-    SceneSystem::GetInstance().Shutdown();
-    GameSystem::GetInstance().Shutdown();
-    MessagingSystem::GetInstance().Clear();
-    LevelCompleted = {1};
-    LastLevelWon = false;
-    SetEditorVisible(false);
-    InputSystem& input = InputSystem::GetInstance();
-    std::fill(std::begin(input.state), std::end(input.state), 0);
-    input.cursorX = input.cursorY = 0;
-    Camera::GetInstance().SetTarget(nullptr);
-    GraphicsSystem::GetInstance().DrawDebugLines();   // without a context this only empties the queue
-}
-}   // namespace
 
 SceneFlowFixture::SceneFlowFixture(const std::string& fixture)
     : oldRoot(DataRoot()), xdg("XDG_DATA_HOME", home.Path().c_str())
@@ -46,7 +24,7 @@ SceneFlowFixture::SceneFlowFixture(const std::string& fixture)
     std::filesystem::copy(source, data.Path() / "Data", std::filesystem::copy_options::recursive);
     SetDataRoot(DataFolder());
     ComponentRegistry::Register("FrameCounter", [] { return new FrameCounter(); });
-    ResetFlow();
+    ResetProgramState();
     // The log of the fixture's run goes to its own per-user folder rather than piling up unwritten.
     TraceSystem& trace = TraceSystem::GetInstance();
     openedLog = !trace.IsOpen() && trace.Init();
@@ -60,7 +38,7 @@ SceneFlowFixture::SceneFlowFixture(const std::string& fixture)
 
 SceneFlowFixture::~SceneFlowFixture()
 {
-    ResetFlow();
+    ResetProgramState();
     if (openedLog)
         TraceSystem::GetInstance().Close();
     WindowSystem::GetInstance().width = WindowSystem::GetInstance().height = 0;

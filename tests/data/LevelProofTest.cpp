@@ -8,7 +8,6 @@
 // lands: a player's timing, not a machine's. Each level offers exactly the jobs its winning plan
 // uses, and shows its whole terrain and its controls in the 16:9 view.
 #include "engine/InputSystem.h"
-#include "engine/MessagingSystem.h"
 #include "engine/WindowSystem.h"
 #include "game/BehaviorCountBoard.h"
 #include "game/BehaviorMonkey.h"
@@ -18,10 +17,10 @@
 #include "scene/Entity.h"
 #include "scene/EntityList.h"
 #include "scene/EntityRef.h"
-#include "scene/GameSystem.h"
 #include "scene/LevelProgress.h"
 #include "scene/SceneSystem.h"
 #include "scene/Transform.h"
+#include "tests/common/ProgramState.h"
 #include "tests/common/QuietStdout.h"
 #include "tests/common/SceneFlowFixture.h"
 #include "tests/common/TempFolder.h"
@@ -170,13 +169,13 @@ class LevelPlay
 public:
     LevelPlay() : xdg("XDG_DATA_HOME", home.Path().c_str())
     {
-        Reset();
+        ResetProgramState();
         WindowSystem::GetInstance().width = 1600;
         WindowSystem::GetInstance().height = 900;
     }
     ~LevelPlay()
     {
-        Reset();
+        ResetProgramState();
         WindowSystem::GetInstance().width = WindowSystem::GetInstance().height = 0;
     }
     LevelPlay(const LevelPlay&) = delete;
@@ -298,19 +297,6 @@ public:
     float time = 0;
 
 private:
-    static void Reset()
-    {
-        SceneSystem::GetInstance().Shutdown();
-        GameSystem::GetInstance().Shutdown();
-        MessagingSystem::GetInstance().Clear();
-        InputSystem& input = InputSystem::GetInstance();
-        std::fill(std::begin(input.state), std::end(input.state), 0);
-        input.cursorX = input.cursorY = 0;
-        Camera::GetInstance().SetTarget(nullptr);
-        BehaviorCountBoard::ResetStatics();
-        LevelCompleted = {1};
-    }
-
     QuietStdout quiet;
     TempFolder home;
     ScopedEnv xdg;

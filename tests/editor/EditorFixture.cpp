@@ -4,7 +4,6 @@
 #include "editor/EditorPanels_Shared.h"
 #include "editor/EditorState.h"
 #include "engine/JsonFile.h"
-#include "game/BehaviorCountBoard.h"
 #include "scene/Entity.h"
 #include "scene/EntityList.h"
 #include "scene/SceneSystem.h"
@@ -36,7 +35,7 @@ void DrawEditorColumns(const char* host)
     ImGui::End();
 }
 
-EditorFixture::EditorFixture() : deadMax(BehaviorCountBoard::DeadMax), exitMax(BehaviorCountBoard::ExitMax)
+EditorFixture::EditorFixture()
 {
     ImGui::GetIO().DisplaySize = Display;
     ui.body = [] { DrawEditorColumns(Host); };
@@ -50,16 +49,8 @@ EditorFixture::EditorFixture() : deadMax(BehaviorCountBoard::DeadMax), exitMax(B
         fs::create_directories((data / file).parent_path());
         fs::copy_file(game / file, data / file);
     }
-    ResetEditorState();
     EXPECT_TRUE(SceneSystem::GetInstance().LoadScene(ScenePath));
     Frames();
-}
-
-EditorFixture::~EditorFixture()
-{
-    ResetEditorState();
-    BehaviorCountBoard::DeadMax = deadMax;   // the scene's count board set the shared limits
-    BehaviorCountBoard::ExitMax = exitMax;
 }
 
 MainScene& EditorFixture::Scene() const { return *SceneSystem::GetInstance().CurrentScene(); }

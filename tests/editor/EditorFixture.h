@@ -2,13 +2,12 @@
 // The scene editor's two panels against a real scene: the scene system over a private copy of
 // tests/data/editor (scenes and archetypes; meshes and pictures copied in from the game's data),
 // the outliner and the inspector side by side in a headless Dear ImGui, as the scene editor
-// window lays them out (in a window tall enough that neither column scrolls). The editor's globals and the
-// archetype cache are put back at the end.
+// window lays them out (in a window tall enough that neither column scrolls). The scene flow puts
+// back what the program shares, the editor's state among it, at both ends.
 #include "tests/common/HeadlessImGui.h"
 #include "tests/common/QuietStdout.h"
 #include "tests/common/SceneFlowFixture.h"
 
-#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -26,7 +25,6 @@ protected:
     static constexpr const char* Host = "Editor Columns";   // the window holding the two columns
 
     EditorFixture();
-    ~EditorFixture() override;
 
     MainScene& Scene() const;
     std::vector<Entity*> Entities() const;
@@ -46,7 +44,6 @@ protected:
     bool OpenHeader(const std::vector<HeadlessImGui::IdPart>& path);
     void Frames(int count = 2);
 
-    const int32_t deadMax, exitMax;
     QuietStdout quiet;
     SceneFlowFixture flow{"editor"};
     HeadlessImGui ui;

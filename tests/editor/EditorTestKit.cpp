@@ -13,23 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace
-{
-// The editor as the program starts, with the input it held and the window commands it posted.
-void ResetEditor()
-{
-    ResetEditorState();
-    InputSystem& input = InputSystem::GetInstance();
-    input.overlayHasMouse = input.overlayHasKeyboard = false;
-    WindowSystem& window = WindowSystem::GetInstance();
-    window.closeRequested = false;
-    window.forceDT = 1.0f;
-}
-}   // namespace
-
 EditorTest::EditorTest(const std::string& data) : flow(data)
 {
-    ResetEditor();
     SceneSystem::GetInstance().ScanSceneFiles();   // as its Init does
     editor.Init();                                 // without a window: no back end, only the hooks
     imgui.body = [this] {
@@ -66,7 +51,6 @@ EditorTest::~EditorTest()
 {
     MessagingSystem::GetInstance().Unsubscribe(this);
     editor.Shutdown();
-    ResetEditor();
 }
 
 void EditorTest::Frames(int count)

@@ -3,7 +3,8 @@
 // the scene-flow data: each frame runs the systems that move scenes, the input poll and the
 // editor's windows in the engine's order; the game polls the keys and buttons that ImGui is
 // given, as both get them from GLFW. Menus and buttons are clicked with the pointer where they
-// are drawn. The editor's state is reset before and after each test.
+// are drawn. The scene flow puts back what the program shares, the editor's state among it,
+// before and after each test.
 #include "editor/EditorSystem.h"
 #include "tests/common/HeadlessImGui.h"
 #include "tests/common/SceneFlowFixture.h"

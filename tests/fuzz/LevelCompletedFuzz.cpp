@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SceneSystem& scenes = SceneSystem::GetInstance();
     scenes.LoadLevelCompleted();
     scenes.SaveLevelCompleted();
-    LevelCompleted = {1};
-    LastLevelWon = false;
+    ResetLevelProgress();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/BehaviorCountBoard.h"
 
 #include "tests/common/TraceCapture.h"
+#include "ui/GameStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ using Verdict = BehaviorCountBoard::Verdict;
 class CountBoardTest : public testing::Test
 {
 protected:
-    void SetUp() override { BehaviorCountBoard::ResetStatics(); }
-    void TearDown() override { BehaviorCountBoard::ResetStatics(); }
+    void SetUp() override { ResetGameStatics(); }
+    void TearDown() override { ResetGameStatics(); }
 };
 
 const char* Name(Verdict v) { return v == Verdict::Lost ? "lost" : v == Verdict::Won ? "won" : "undecided"; }

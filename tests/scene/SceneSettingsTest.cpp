@@ -100,8 +100,7 @@ TEST_F(SceneSettingsTest, LevelFileAddsToTheStartingLevelsInFileOrder)
     };
     for (const Case& c : cases)
     {
-        LevelCompleted = {1};
-        LastLevelWon = false;
+        ResetLevelProgress();
         Write("LevelCompleted.json", c.file);
         Scenes().LoadLevelCompleted();
         EXPECT_EQ(LevelCompleted, c.levels) << c.file;
@@ -116,8 +115,7 @@ TEST_F(SceneSettingsTest, AWonLastLevelIsSavedApartFromTheLevelList)
     Scenes().SaveLevelCompleted();
     EXPECT_EQ(ReadJson("LevelCompleted.json"),
               json::parse(R"({"LevelCompleted": [1, 2, 3, 4, 5], "LastLevelWon": true})"));
-    LevelCompleted = {1};
-    LastLevelWon = false;
+    ResetLevelProgress();
     Scenes().LoadLevelCompleted();
     EXPECT_TRUE(IsLevelCompleted(5));
     EXPECT_TRUE(IsLevelCompleted(4));
@@ -278,8 +276,7 @@ TEST_F(SceneSettingsTest, EveryKindOfDamageIsSaidAndNothingThePlayerSavedIsLost)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name + (" " + c.content.substr(0, 60)));
-        LevelCompleted = {1};
-        LastLevelWon = false;
+        ResetLevelProgress();
         Scenes().loadedVolumes = {};
         Scenes().volumeFile = Scenes().levelFile = {};
         const std::string path = File(c.name);

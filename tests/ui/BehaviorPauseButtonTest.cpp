@@ -24,13 +24,6 @@ SceneSystem& Scenes() { return SceneSystem::GetInstance(); }
 class BehaviorPauseButtonTest : public testing::Test
 {
 protected:
-    BehaviorPauseButtonTest()
-    {
-        Pages::CurrentAction.clear();
-        Pages::CurrentPage = Pages::PageCount = 0;
-        Pages::Changed = false;
-    }
-
     // A button of that name in the top scene, with a sprite to tint.
     BehaviorPauseButton* Add(const std::string& name)
     {

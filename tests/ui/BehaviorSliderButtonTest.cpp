@@ -57,13 +57,8 @@ protected:
         WindowSystem::GetInstance().width = 1600;
         WindowSystem::GetInstance().height = 900;
         Camera::GetInstance().SetTarget(nullptr);
-        BehaviorSliderButton::SliderTable.clear();
     }
-    ~SliderTest() override
-    {
-        WindowSystem::GetInstance().width = WindowSystem::GetInstance().height = 0;
-        BehaviorSliderButton::SliderTable.clear();
-    }
+    ~SliderTest() override { WindowSystem::GetInstance().width = WindowSystem::GetInstance().height = 0; }
     BehaviorSliderButton* Slider(Entity* e) { return e->GetComponent<BehaviorSliderButton>(); }
     Vec3 ThumbOf(const std::string& slider) { return BehaviorSliderButton::SliderTable.at(slider + "Thumb"); }
 
@@ -177,7 +172,6 @@ protected:
     void TearDown() override
     {
         WindowSystem::GetInstance().width = WindowSystem::GetInstance().height = 0;
-        BehaviorSliderButton::SliderTable.clear();
         OfflineAudioTest::TearDown();
     }
     static float Volume(Sound::ChannelGroup* group)
