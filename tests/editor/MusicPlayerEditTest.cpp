@@ -33,9 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        SelectEntity(nullptr);
-        HasUnsavedChanges = false;
-        SelectedSongIndex = -1;
+        ResetEditorState();
         SceneSystem::GetInstance().currentScene.reset();
         OfflineAudioTest::TearDown();
     }

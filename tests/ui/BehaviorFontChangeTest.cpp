@@ -36,7 +36,6 @@ protected:
     {
         SceneSystem::GetInstance().levelTimer = 0;
         WindowSystem::GetInstance().fullscreen = true;
-        BehaviorHowToPlayDisplayer::CurrentPage = BehaviorHowToPlayDisplayer::PageCount = 0;
     }
 
     LevelFixture level{"Data/Scenes/LevelScene3.json"};
