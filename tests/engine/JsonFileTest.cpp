@@ -3,7 +3,9 @@
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TempFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,6 +207,34 @@ TEST(WriteJsonFile, AFailedWriteLeavesTheOldFileWholeAndSaysSo)
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Failed to create file: " + (folder / "missing/settings.json") + "\n");
     EXPECT_EQ(why, "No such file or directory");
+}
+
+// The full disk faked for a test is the whole process's: the standard output refuses writes too
+// when it leads to a file already past the limit, as a run's output sent to a log does. Once the
+// limit ends it prints again, so the tests after it say what they say.
+TEST(FileSizeLimit, TheStandardOutputPrintsAgainOnceTheLimitEnds)
+{
+    TempFolder folder;
+    const std::string log = folder / "log.txt";
+    const std::string before(100, '.');
+    TempFolder::WriteFile(log, before);
+    std::cout.flush();
+    const int kept = ::dup(STDOUT_FILENO);
+    const int file = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDOUT_FILENO);
+    ::close(file);
+    {
+        const FileSizeLimit limit(64);
+        std::cout << "refused" << std::endl;
+    }
+    std::cout << "printed" << std::endl;
+    const bool good = std::cout.good();
+    ::dup2(kept, STDOUT_FILENO);
+    ::close(kept);
+    EXPECT_TRUE(good);
+    const std::string written = TempFolder::ReadFile(log);
+    EXPECT_TRUE(written.starts_with(before) && written.ends_with("printed\n")) << written;
 }
 
 TEST(WriteJsonFile, RemovesTheTemporaryFilesOfWritersThatDiedMidWrite)
