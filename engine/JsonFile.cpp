@@ -16,8 +16,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+void (*OnJsonWriteStep)(JsonWriteStep step) = nullptr;
+
 namespace
 {
+void Passed(JsonWriteStep step)
+{
+    if (OnJsonWriteStep)
+        OnJsonWriteStep(step);
+}
+
 // The temporary files of earlier writes of the file whose writer is gone: a process killed
 // between creating its temporary file and the rename leaves it behind, and nothing else would
 // ever remove it. Another living process's temporary file is its write in progress: kept; this
@@ -174,20 +182,27 @@ bool WriteJsonFile(const std::string& path, const nlohmann::json& value, std::st
         std::cout << "Failed to create file: " << path << std::endl;
         return fail(reason);
     }
+    Passed(JsonWriteStep::Created);
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    Passed(JsonWriteStep::Written);
     const bool flushed = written && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
     std::string reason = written && flushed ? "" : std::strerror(errno);
     if (std::fclose(out) != 0 && reason.empty())
         reason = std::strerror(errno);
     std::error_code error;
-    if (reason.empty() && (std::filesystem::rename(temporary, file, error), error))
-        reason = error.message();
+    if (reason.empty())
+    {
+        Passed(JsonWriteStep::Closed);
+        if (std::filesystem::rename(temporary, file, error); error)
+            reason = error.message();
+    }
     if (!reason.empty())
     {
         std::filesystem::remove(temporary, error);
         std::cout << "Failed to create file: " << path << std::endl;
         return fail(reason);
     }
+    Passed(JsonWriteStep::Renamed);
     // The rename itself reaches the disk with its folder.
     const std::string folder = std::filesystem::path(file).parent_path().string();
     if (const int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);

@@ -34,6 +34,18 @@ struct JsonFault
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, JsonFault* fault = nullptr);
 bool WriteJsonFile(const std::string& path, const nlohmann::json& value, std::string* why = nullptr);
 
+// The points a write passes, in order: its temporary file made, its text handed to the file, the
+// file closed with its text on the disk, the file renamed over the target. When set (by tests,
+// which stop a writer there to see what a crash at that moment leaves), called at each.
+enum class JsonWriteStep
+{
+    Created,
+    Written,
+    Closed,
+    Renamed
+};
+extern void (*OnJsonWriteStep)(JsonWriteStep step);
+
 // Parses text held in memory under the same depth limit; throws nlohmann::json::exception (the
 // parser's own) or std::runtime_error (too deep) on failure.
 nlohmann::json ParseJsonText(std::string_view text);

@@ -1,6 +1,8 @@
 // The settings files survive the game being killed at any moment of saving them: after each
 // kill every file is whole and holds what one save or the other wrote (never a mix, never
-// nothing), and the temporary file a killed save leaves behind is gone after the next save.
+// nothing), and the temporary file a killed save leaves behind is gone after the next save. The
+// saving process is stopped at each point of each file's write in turn and killed there.
+#include "engine/JsonFile.h"
 #include "scene/LevelProgress.h"
 #include "scene/SceneSystem.h"
 #include "tests/common/SceneFlowFixture.h"
@@ -13,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
-#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,23 @@ void Save(const Settings& settings)
     LevelCompleted = settings.levels;
     SceneSystem::GetInstance().SaveSettings();
 }
+
+// Where a save stops in the child: at the stopAt-th write step it passes, after saying which
+// step that is on the pipe, until it is killed.
+int stopAt = 0;
+int stepsPassed = 0;
+int stoppedPipe = -1;
+void StopAtChosenStep(JsonWriteStep step)
+{
+    if (stepsPassed++ != stopAt)
+        return;
+    const char said = static_cast<char>(step);
+    if (::write(stoppedPipe, &said, 1) != 1)
+        ::_exit(1);
+    for (;;)
+        ::pause();
+}
+constexpr int StepsPerFile = static_cast<int>(JsonWriteStep::Renamed) + 1;
 
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
@@ -68,54 +86,56 @@ TEST(SettingsKillTest, AKilledSaveLeavesEachFileWholeAndTheNextSaveLeavesNoTempo
     ASSERT_NE(saved[0][0], saved[0][1]);
     ASSERT_NE(saved[1][0], saved[1][1]);
 
-    const unsigned seed = std::random_device()();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(0, 4000);   // microseconds after the first save ended
+    // Kill k stops the save of state k % 2 over the other at write step (k / 2) % 8: each step
+    // of each file's write, from either state to the other, many times over.
     int killedMidWrite = 0;
     constexpr int Kills = 200;
     for (int kill = 0; kill < Kills && !HasFailure(); ++kill)
     {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
+        const int now = kill % 2, before = 1 - now;
+        const int step = kill / 2 % (2 * StepsPerFile);
+        const int stoppedFile = step / StepsPerFile;
+        const auto stoppedAt = static_cast<JsonWriteStep>(step % StepsPerFile);
+        int stopped[2];
+        ASSERT_EQ(::pipe(stopped), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
         {
-            ::close(ready[0]);
-            // Saves one state then the other, for as long as it lives (at most a few seconds).
-            for (int n = 0; n < 2000; ++n)
-            {
-                Save(n % 2 ? First : Second);
-                if (n == 0 && ::write(ready[1], "s", 1) != 1)
-                    ::_exit(1);
-            }
-            ::_exit(0);
+            ::close(stopped[0]);
+            stopAt = step;
+            stoppedPipe = stopped[1];
+            OnJsonWriteStep = StopAtChosenStep;
+            Save(now == 0 ? First : Second);
+            ::_exit(1);   // the save ended without passing the step
         }
-        ::close(ready[1]);
-        char signal = 0;
-        const bool started = ::read(ready[0], &signal, 1) == 1;
-        ::close(ready[0]);
-        if (started)
-            ::usleep(static_cast<useconds_t>(delay(random)));
+        ::close(stopped[1]);
+        char said = -1;
+        const bool reached = ::read(stopped[0], &said, 1) == 1;
+        ::close(stopped[0]);
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(started) << "the saving child ended before its first save";
+        ASSERT_TRUE(reached) << "the saving child never reached write step " << step;
+        ASSERT_EQ(said, static_cast<char>(stoppedAt));
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended before it was killed";
 
         for (int f = 0; f < 2; ++f)
         {
             const std::string text = TempFolder::ReadFile(folder + "/" + Files[f]);
             EXPECT_TRUE(text == saved[f][0] || text == saved[f][1])
-                << Files[f] << " after kill " << kill << " (seed " << seed << "):\n"
+                << Files[f] << " after kill " << kill << ":\n"
                 << text;
+            // Until its rename a file is the old one; from then on the new one.
+            const bool renamed = f < stoppedFile || (f == stoppedFile && stoppedAt == JsonWriteStep::Renamed);
+            EXPECT_EQ(text, saved[f][renamed ? now : before]) << Files[f] << " after kill " << kill;
         }
-        if (FolderEntries(folder) != settled)
-            ++killedMidWrite;
-        Save(kill % 2 ? First : Second);
+        // A kill after the temporary file is made and before its rename leaves it behind.
+        const bool midWrite = stoppedAt != JsonWriteStep::Renamed;
+        EXPECT_EQ(FolderEntries(folder) != settled, midWrite) << "after kill " << kill;
+        killedMidWrite += midWrite;
+        Save(now == 0 ? First : Second);
         EXPECT_EQ(FolderEntries(folder), settled) << "after the save that followed kill " << kill;
     }
-    // The kills must land inside saves, not only between them, for the test to mean anything.
-    EXPECT_GT(killedMidWrite, 0) << "no kill of " << Kills << " landed while a file was being written";
     std::cout << killedMidWrite << " of " << Kills << " kills landed while a file was being written\n";
 }
