@@ -144,8 +144,8 @@ TEST_F(ChannelTest, BadArgumentsAreRefusedAndChangeNothing)
 {
     Sound::Channel channel = system.Play(loopTone);
     ASSERT_EQ(channel.SetVolume(0.5f), Result::Ok);
-    for (float bad :
-         {-1.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()})
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), -infinity, infinity})
         EXPECT_EQ(channel.SetVolume(bad), Result::InvalidParam) << bad;
     float volume = 0;
     EXPECT_EQ(channel.GetVolume(&volume), Result::Ok);
