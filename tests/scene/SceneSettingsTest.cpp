@@ -1,6 +1,7 @@
 // The two settings files (bus volumes, completed levels), level unlocking and the level numbers
 // and labels read from scene file names.
 #include "audio/AudioPlayer.h"
+#include "audio/AudioSystem.h"
 #include "engine/InputSystem.h"
 #include "game/CheatKeys.h"
 #include "scene/LevelProgress.h"
@@ -462,6 +463,35 @@ TEST_F(SceneSettingsWithSoundTest, VolumesReachTheGroupsAndAreSavedFromThem)
     EXPECT_FLOAT_EQ(saved.at("SfxVolume").get<float>(), 0.5f);
     EXPECT_FLOAT_EQ(saved.at("UiVolume").get<float>(), 0.75f);
     EXPECT_TRUE(saved.contains("MasterVolume"));
+}
+
+// Silence is a volume like any other: a bus turned down to nothing is saved as 0 and is silent
+// again after a restart, whichever bus it is.
+TEST_F(SceneSettingsWithSoundTest, AMutedBusStaysMutedAfterARestart)
+{
+    constexpr Sound::ChannelGroup* AudioPlayer::*Buses[] = {
+        &AudioPlayer::MasterGroup, &AudioPlayer::MusicGroup, &AudioPlayer::SfxGroup, &AudioPlayer::UiGroup};
+    AudioPlayer* player = AudioPlayer::GetInstance();
+    for (size_t muted = 0; muted < std::size(Buses); ++muted)
+    {
+        SCOPED_TRACE("bus " + std::to_string(muted) + " muted");
+        for (size_t bus = 0; bus < std::size(Buses); ++bus)
+            ASSERT_TRUE(player->SetVolume(player->*Buses[bus], bus == muted ? 0.0f : 0.5f));
+        Scenes().SaveAudioVolume();
+
+        // The next run: a new sound system, every bus at full volume, nothing read yet.
+        AudioSystem::GetInstance().Shutdown();
+        ASSERT_TRUE(AudioSystem::GetInstance().Init());
+        Scenes().loadedVolumes = {};
+        Scenes().volumeFile = {};
+        Scenes().LoadAudioVolume();
+        for (size_t bus = 0; bus < std::size(Buses); ++bus)
+        {
+            float volume = -1;
+            ASSERT_TRUE(player->GetVolume(player->*Buses[bus], volume));
+            EXPECT_EQ(volume, bus == muted ? 0.0f : 0.5f) << "bus " << bus;
+        }
+    }
 }
 }   // namespace
 
