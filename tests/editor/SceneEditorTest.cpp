@@ -10,6 +10,7 @@
 #include "tests/editor/EditorTestKit.h"
 
 #include <filesystem>
+#include <functional>
 #include <imgui_internal.h>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -252,6 +253,71 @@ TEST_F(SceneEditorTest, TheModalStandsBeforeEveryCommandThatWouldReplaceAnEdited
                 EXPECT_EQ(closes, closesBefore + (ran ? 1 : 0));
             HasUnsavedChanges = false;
         }
+}
+
+// "Don't Save" drops the edits only when the command it lets through replaces the scene: one
+// that fails leaves the scene, its edits and the unsaved flag as they were, and says why.
+TEST_F(SceneEditorTest, AHeldBackCommandThatFailsAfterDontSaveLeavesTheEditsUnsaved)
+{
+    const std::string away = flow.DataFolder() + "/Away.json";
+    struct Case
+    {
+        const char* command;
+        std::function<void()> hold;
+        std::function<void()> spoil, mend;   // around the answer: what makes the command fail
+        const char* said;
+    };
+    const Case cases[] = {
+        {"load",
+         [&] {
+             ChooseFromMenuBar({"File", "Load Scene", "LevelScene5.json"});
+         },
+         [&] { fs::rename(SceneFile("LevelScene5.json"), away); },
+         [&] { fs::rename(away, SceneFile("LevelScene5.json")); }, "Could not load"},
+        {"new",
+         [&] {
+             ChooseFromSceneEditor({"File", "New Scene"});
+         },
+         [&] {
+             // The scene folder is a file: no new scene file can be made in it.
+             fs::rename(flow.DataFolder() + "/Scenes", away);
+             TempFolder::WriteFile(flow.DataFolder() + "/Scenes", "");
+         },
+         [&] {
+             fs::remove(flow.DataFolder() + "/Scenes");
+             fs::rename(away, flow.DataFolder() + "/Scenes");
+         },
+         "Could not create a new scene file"},
+        {"rename", [&] { RenameThroughPopup("Taken"); },
+         [&] { TempFolder::WriteFile(SceneFile("Taken.json"), "{}"); },
+         [&] { fs::remove(SceneFile("Taken.json")); }, "Taken.json already exists"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        LoadScene("Data/Scenes/LevelScene2.json");
+        EditScene("Added");
+        const std::string original = TempFolder::ReadFile(SceneFile("LevelScene2.json"));
+        const std::vector<std::string> files = SceneFiles();
+        c.hold();
+        Frames(2);
+        ASSERT_TRUE(HeadlessImGui::IsShown("Unsaved Changes"));
+
+        c.spoil();
+        PressButton("Unsaved Changes", "Don't Save");
+        imgui.MoveMouse(ImVec2(1900, 1070));
+        Frames(2);
+        c.mend();
+        EXPECT_FALSE(HeadlessImGui::IsShown("Unsaved Changes"));
+        EXPECT_EQ(PendingSceneAction, PendingNone);
+        EXPECT_TRUE(HasUnsavedChanges) << "the edits are still there and still unsaved";
+        EXPECT_EQ(flow.Current(), "Data/Scenes/LevelScene2.json");
+        EXPECT_TRUE(SceneHolds("Added"));
+        EXPECT_EQ(TempFolder::ReadFile(SceneFile("LevelScene2.json")), original);
+        EXPECT_EQ(SceneFiles(), files);
+        EXPECT_TRUE(imgui.Shows(c.said)) << imgui.Shown();
+        HasUnsavedChanges = false;
+    }
 }
 
 TEST_F(SceneEditorTest, WithoutAnActiveSceneTheCommandsThatNeedOneAreDisabled)
