@@ -85,6 +85,7 @@ public:
     void SubmitDebugLine(const Graphics::DebugLine& line) { debugLines.push_back(line); }
     void DrawDebugLines();   // oldest first, then the queue is empty
     size_t QueuedDebugLines() const { return debugLines.size(); }
+    const Graphics::DebugLine& QueuedDebugLine(size_t index) const { return debugLines.at(index); }
 
     bool HasContext() const { return ready; }
     void ForgetUploadedMesh() { uploadedMesh = -1; }             // the shared buffers hold something else now

@@ -162,9 +162,14 @@ TEST(PhysicsData, RenderQueuesHalfTheVelocity)
     GraphicsSystem& graphics = GraphicsSystem::GetInstance();
     graphics.DrawDebugLines();
     Body body;
-    body.transform->Translation = {1, 1, 0};
-    body.physics->Velocity = {2, -4, 0};
+    body.transform->Translation = {1, 1, 0.5f};
+    body.physics->Velocity = {2, -4, 6};
     body.physics->Render();
     ASSERT_EQ(graphics.QueuedDebugLines(), 1u);
+    const Graphics::DebugLine& line = graphics.QueuedDebugLine(0);
+    ExpectVec(line.from, {1, 1, 0.5f}, "from the position");
+    ExpectVec(line.to, {2, -1, 3.5f}, "to the position plus half the velocity");
+    ExpectVec(line.color, {0.4f, 0.4f, 1.0f}, "colour");
+    EXPECT_EQ(line.space, Graphics::WorldProj);
     graphics.DrawDebugLines();
 }
