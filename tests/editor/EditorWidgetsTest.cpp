@@ -16,14 +16,43 @@ namespace
 {
 TEST(EditorWidgets, BuffersAreCutOnACharacterBoundary)
 {
-    // 200 two-byte characters into 256 bytes: 127 characters fit with the terminator.
-    std::string name;
+    std::string twoHundred;   // 200 two-byte characters
     for (int i = 0; i < 200; ++i)
-        name += "\xc3\xa4";
-    char buffer[256];
-    CopyToBuffer(buffer, sizeof buffer, name);
-    EXPECT_EQ(std::string(buffer).size(), 254u);
-    EXPECT_TRUE(IsValidUtf8(buffer));
+        twoHundred += "\xc3\xa4";
+    const std::string euro = "\xe2\x82\xac", smile = "\xf0\x9f\x99\x82";   // 3 and 4 bytes
+    const struct
+    {
+        std::string text;
+        size_t size;   // of the buffer, terminator included
+        std::string kept;
+    } cases[] = {
+        {twoHundred, 256, twoHundred.substr(0, 254)},
+        {"a" + euro, 5, "a" + euro},
+        {"a" + euro, 4, "a"},
+        {"a" + euro, 2, "a"},
+        {euro + "b", 3, ""},
+        {"a" + smile, 6, "a" + smile},
+        {"a" + smile, 5, "a"},
+        {"a" + smile, 3, "a"},
+        {smile + euro, 8, smile + euro},
+        {smile + euro, 7, smile},
+        {"Level", 256, "Level"},   // shorter than the buffer
+        {"Level", 6, "Level"},     // just fits
+        {"Level", 5, "Leve"},
+        {"Level", 1, ""},   // room for the terminator only
+        {euro, 1, ""},
+        {"", 1, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.text) + " into " + std::to_string(c.size) + " bytes");
+        // The bytes past the buffer stay as they were.
+        std::string buffer(c.size + 8, '#');
+        CopyToBuffer(buffer.data(), c.size, c.text);
+        EXPECT_EQ(std::string(buffer.c_str()), c.kept);
+        EXPECT_EQ(buffer.substr(c.size), std::string(8, '#'));
+        EXPECT_TRUE(IsValidUtf8(buffer.c_str()));
+    }
 }
 
 // A component whose saved form is whatever it last read.

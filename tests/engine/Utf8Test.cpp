@@ -36,8 +36,8 @@ TEST(Utf8, WellFormedTextOnly)
 
 TEST(Utf8, PrefixesEndOnACharacterBoundary)
 {
-    const std::string text = "a\xc3\xa4\xe2\x82\xac";   // 1, 2 and 3 bytes
-    const size_t expected[] = {0, 1, 1, 3, 3, 3, 6, 6};
+    const std::string text = "a\xc3\xa4\xe2\x82\xac\xf0\x9f\x99\x82";   // 1, 2, 3 and 4 bytes
+    const size_t expected[] = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 10};
     for (size_t max = 0; max < std::size(expected); ++max)
         EXPECT_EQ(Utf8PrefixLength(text, max), expected[max]) << max;
 }
