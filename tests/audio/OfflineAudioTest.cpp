@@ -10,6 +10,18 @@
 
 namespace AudioTestKit
 {
+OfflineAudioSystem::OfflineAudioSystem()
+{
+    AudioSystem::GetInstance().Output = Sound::OutputChoice::OfflineOnly;
+    opened = AudioSystem::GetInstance().Init();
+}
+
+OfflineAudioSystem::~OfflineAudioSystem()
+{
+    AudioSystem::GetInstance().Shutdown();
+    AudioSystem::GetInstance().Output = Sound::OutputChoice::DeviceOrOffline;
+}
+
 void OfflineAudioTest::SetUp()
 {
     savedDataRoot = DataRoot();
@@ -23,15 +35,14 @@ void OfflineAudioTest::SetUp()
          "ModeType": "Stream"},
         {"Name": "Blip", "FileName": "Data/Audio/Blip.wav"}]})");
     SetDataRoot(folder.Path().string());
-    AudioSystem::GetInstance().Output = Sound::OutputChoice::OfflineOnly;
-    ASSERT_TRUE(AudioSystem::GetInstance().Init());
+    audio.emplace();
+    ASSERT_TRUE(audio->opened);
     ASSERT_EQ(AudioRegistry::GetInstance().size(), 4u);
 }
 
 void OfflineAudioTest::TearDown()
 {
-    AudioSystem::GetInstance().Shutdown();
-    AudioSystem::GetInstance().Output = Sound::OutputChoice::DeviceOrOffline;
+    audio.reset();
     AudioPlayer::GetInstance()->SetListener(nullptr);
     SetDataRoot(savedDataRoot);
 }

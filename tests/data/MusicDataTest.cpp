@@ -16,6 +16,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneSystem.h"
 #include "tests/audio/AudioTestKit.h"
+#include "tests/audio/OfflineAudioTest.h"
 #include "tests/common/SceneFlowFixture.h"
 #include "tests/common/TempFolder.h"
 
@@ -240,22 +241,9 @@ TEST(SoundLevels, NoEffectStandsOutAboveTheOthersOrTheMusicAtItsVolume)
 namespace
 {
 // The sound system on the offline mixer over the game's own registry.
-class OfflineGameAudio
+class OfflineGameAudio : public AudioTestKit::OfflineAudioSystem
 {
 public:
-    OfflineGameAudio()
-    {
-        AudioSystem::GetInstance().Output = Sound::OutputChoice::OfflineOnly;
-        opened = AudioSystem::GetInstance().Init();
-    }
-    ~OfflineGameAudio()
-    {
-        AudioSystem::GetInstance().Shutdown();
-        AudioSystem::GetInstance().Output = Sound::OutputChoice::DeviceOrOffline;
-    }
-    OfflineGameAudio(const OfflineGameAudio&) = delete;
-    OfflineGameAudio& operator=(const OfflineGameAudio&) = delete;
-
     static void Frame(float dt)
     {
         AudioSystem::GetInstance().Update(dt);
@@ -279,8 +267,6 @@ public:
             AudioSystem::GetInstance().EndFrame();
         }
     }
-
-    bool opened = false;
 };
 }   // namespace
 

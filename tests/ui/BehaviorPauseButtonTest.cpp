@@ -2,6 +2,7 @@
 // and actions keep their tints. One test clicks the level's pause button with the real cursor.
 #include "ui/BehaviorPauseButton.h"
 
+#include "audio/AudioPlayer.h"
 #include "engine/InputSystem.h"
 #include "engine/MessagingSystem.h"
 #include "graphics/Sprite.h"
@@ -9,6 +10,7 @@
 #include "scene/LevelProgress.h"
 #include "scene/SceneSystem.h"
 #include "scene/Transform.h"
+#include "tests/audio/OfflineAudioTest.h"
 #include "tests/common/SceneFlowFixture.h"
 #include "tests/common/TraceCapture.h"
 #include "ui/BehaviorHowToPlayDisplayer.h"
@@ -54,6 +56,8 @@ protected:
 
     SceneFlowFixture flow;
     std::vector<std::string>& windowCommands = flow.windowCommands;
+    // The four groups whose volumes the settings buttons set; no sounds.
+    AudioTestKit::OfflineAudioSystem audio;
 };
 
 TEST_F(BehaviorPauseButtonTest, EveryNameHasItsAction)
@@ -78,6 +82,15 @@ TEST_F(BehaviorPauseButtonTest, EveryNameHasItsAction)
         return [text](const Case&, const std::vector<std::string>& commands) {
             return commands == std::vector<std::string>{text};
         };
+    };
+    // Every bus at half volume, the settings screen still open.
+    const auto halfVolume = [kind](const Case& c, const std::vector<std::string>& commands) {
+        AudioPlayer* player = AudioPlayer::GetInstance();
+        for (Sound::ChannelGroup* group :
+             {player->MasterGroup, player->MusicGroup, player->SfxGroup, player->UiGroup})
+            if (float volume = -1; !player->GetVolume(group, volume) || volume != 0.5f)
+                return false;
+        return kind(SceneSystem::SettingsPause)(c, commands);
     };
     const auto nothing = [](const Case&, const std::vector<std::string>& commands) {
         return commands.empty() && !Scenes().CurrentScene()->IsComplete && !Scenes().confirmActive;
@@ -106,8 +119,9 @@ TEST_F(BehaviorPauseButtonTest, EveryNameHasItsAction)
         {menu, S::NotPaused, "LoadLevelSceneButton", nothing},
         {menu, S::NotPaused, "LoadLevelScene1HowToPlayButton", next("Data/Scenes/LevelScene1HowToPlay.json")},
         {menu, S::NotPaused, "ScreenSizeButton", posted("fullscreen")},
-        {menu, S::SettingsPause, "ResetVolumeButton", kind(S::SettingsPause)},
+        {menu, S::SettingsPause, "ResetVolumeButton", halfVolume},
     };
+    ASSERT_TRUE(audio.opened);
     for (const Case& c : cases)
     {
         ASSERT_TRUE(Scenes().LoadScene(c.scene));
