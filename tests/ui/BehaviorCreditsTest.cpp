@@ -6,6 +6,7 @@
 #include "scene/SceneSystem.h"
 #include "scene/Transform.h"
 #include "tests/common/LevelFixture.h"
+#include "tests/common/SceneFlowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -105,22 +106,29 @@ TEST_F(CreditsTest, EscapeLeavesAtOnceOnceAndAStoppedClockStopsEverything)
     EXPECT_FALSE(Left());
 }
 
-namespace
+// What the game does when the credits opened from its main menu are left: the overlay closes
+// and the menu under them is read again from its file, as from any other scene, since the scene
+// system names no scene the way the credits' one exception spells the menu.
+TEST(CreditsInTheGame, LeavingThemOverTheMainMenuLoadsTheMenuAfresh)
 {
-class CreditsOverTheMainMenuTest : public CreditsTest
-{
-protected:
-    CreditsOverTheMainMenuTest() : CreditsTest("Data\\Scenes\\MainMenuScene.json") {}
-};
-}   // namespace
+    SceneFlowFixture flow{SceneFlowFixture::GameData};
+    SceneSystem& scenes = SceneSystem::GetInstance();
+    ASSERT_TRUE(scenes.LoadScene(SceneSystem::MainMenuScene));
+    flow.Frame();
+    Entity* mark = new Entity();
+    mark->Name = "NotInTheFile";
+    scenes.CurrentScene()->AddEntity(mark);
+    ASSERT_TRUE(flow.Click("CreditsButton"));
+    ASSERT_NE(scenes.PauseOverlay(), nullptr);
+    ASSERT_EQ(scenes.PauseOverlay()->SceneFile, "Data/Scenes/CreditsScene.json");
+    ASSERT_NE(flow.Find("NotInTheFile"), nullptr);
 
-TEST_F(CreditsOverTheMainMenuTest, LeavingOnlyClosesTheOverlay)
-{
-    Credits(0);
-    level.Tap(Key::Escape);
-    level.Frame(0.1f);
-    EXPECT_TRUE(Left());
-    EXPECT_TRUE(Scenes().closePauseRequested);
-    EXPECT_FALSE(Scenes().CurrentScene()->IsComplete);
-    EXPECT_EQ(Scenes().CurrentScene()->NextScene, "");
+    flow.Tap(Key::Escape);
+    EXPECT_TRUE(BehaviorCredits::Leaving);
+    EXPECT_EQ(scenes.PauseOverlay(), nullptr);
+    EXPECT_EQ(scenes.pauseKind, SceneSystem::NotPaused);
+    EXPECT_EQ(flow.Current(), SceneSystem::MainMenuScene);
+    EXPECT_FALSE(scenes.CurrentScene()->IsComplete);
+    EXPECT_EQ(flow.Find("NotInTheFile"), nullptr) << "the menu was read again";
+    EXPECT_NE(flow.Find("CreditsButton"), nullptr);
 }
