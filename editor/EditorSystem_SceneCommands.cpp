@@ -7,11 +7,11 @@
 #include "editor/EditorState.h"
 #include "editor/EditorWidgets.h"
 #include "editor/EditorWindows.h"
+#include "engine/DataPath.h"
 #include "engine/JsonFile.h"
 #include "engine/WindowSystem.h"
 #include "game/BehaviorCountBoard.h"
 #include "scene/Entity.h"
-#include "scene/LevelProgress.h"
 #include "scene/SceneChangeGuard.h"
 #include "scene/SceneSystem.h"
 #include "scene/Selection.h"
@@ -158,8 +158,9 @@ void LoadSceneEntry(const std::string& fileName)
 {
     SceneSystem& scenes = SceneSystem::GetInstance();
     const MainScene* scene = scenes.CurrentScene();
+    const std::string path = "Data/Scenes/" + fileName;
     // The active scene's own entry reloads it rather than loading it a second time by path.
-    if (scene && FileNameOf(scene->SceneFile) == fileName)
+    if (scene && SamePath(scene->SceneFile, path))
     {
         if (HasUnsavedChanges)
             return HoldBack(PendingReloadScene, "");
@@ -168,7 +169,6 @@ void LoadSceneEntry(const std::string& fileName)
         RequestReload();
         return;
     }
-    const std::string path = "Data/Scenes/" + fileName;
     if (HasUnsavedChanges)
         return HoldBack(PendingLoadScene, path);
     EditorPaused = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace
 {
@@ -47,6 +48,14 @@ std::string ResolveDataPath(std::string_view path)
         }
     }
     return p;
+}
+
+bool SamePath(std::string_view a, std::string_view b)
+{
+    const auto place = [](std::string_view path) {
+        return std::filesystem::path(ResolveDataPath(path)).lexically_normal().generic_string();
+    };
+    return place(a) == place(b);
 }
 
 bool IsPlainFileName(std::string_view name, std::string* why)

@@ -12,6 +12,10 @@ const std::string& DataRoot();
 // separators. Any other path is returned with its backslashes turned into '/'.
 std::string ResolveDataPath(std::string_view path);
 
+// Two paths lead to the same file: the data folder in any spelling, either separator, "./" and
+// doubled separators do not count. Names keep their case, as the files on disk do.
+bool SamePath(std::string_view a, std::string_view b);
+
 // A name a person typed for a file inside one data folder (a scene, an archetype): not empty,
 // valid UTF-8, no '/' or '\\', not "." or "..", no control characters, no blank at either end.
 // When it is not, why says what is wrong, in words fit to show that person.

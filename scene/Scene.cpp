@@ -10,22 +10,6 @@
 
 namespace
 {
-// The directory part of a path, separators folded: "Data\\Scenes\\" and "Data//Scenes/" are equal.
-std::string FoldedDirectory(const std::string& path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string folded;
-    for (char c : directory)
-    {
-        const char d = c == '\\' ? '/' : c;
-        if (d == '/' && !folded.empty() && folded.back() == '/')
-            continue;
-        folded += d;
-    }
-    return folded;
-}
-
 // What makes a document a scene file at all; anything less is refused whole, before the scene
 // is touched.
 bool IsSceneDocument(const json& document, const std::string& file)
@@ -47,7 +31,8 @@ bool IsSceneDocument(const json& document, const std::string& file)
 std::string Scene::ScenePath(const std::string& name)
 {
     // Any spelling of the data folder counts ("./data/Scenes/" too): compare where they lead.
-    const bool inScenes = ResolveDataPath(FoldedDirectory(name)) == ResolveDataPath("Data/Scenes/");
+    const size_t slash = name.find_last_of("/\\");
+    const bool inScenes = slash != std::string::npos && SamePath(name.substr(0, slash + 1), "Data/Scenes/");
     return inScenes ? name : "Data/Scenes/" + name;
 }
 

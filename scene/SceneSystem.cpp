@@ -1,6 +1,7 @@
 #include "scene/SceneSystem.h"
 
 #include "audio/AudioPlayer.h"
+#include "engine/DataPath.h"
 #include "engine/EditorVisibility.h"
 #include "engine/InputSystem.h"
 #include "engine/JsonFile.h"
@@ -22,15 +23,6 @@
 
 namespace
 {
-std::string Folded(const std::string& path)
-{
-    std::string folded = path;
-    for (char& c : folded)
-        if (c == '\\')
-            c = '/';
-    return folded;
-}
-
 // Overlays are drawn over the level with a fresh depth buffer.
 void ClearDepth() { GraphicsSystem::GetInstance().ClearDepth(); }
 
@@ -83,8 +75,6 @@ SceneSystem& SceneSystem::GetInstance()
     static SceneSystem instance;
     return instance;
 }
-
-bool SceneSystem::SamePath(const std::string& a, const std::string& b) { return Folded(a) == Folded(b); }
 
 std::string SceneSystem::PauseSceneFile(PauseKind kind)
 {

@@ -131,8 +131,6 @@ public:
     {
         return path.find("LevelLoaderScene") != std::string::npos;
     }
-    // Two scene paths name the same file, whatever separators they use.
-    static bool SamePath(const std::string& a, const std::string& b);
 
     std::unique_ptr<MainScene> currentScene;
     std::unique_ptr<MainScene> pauseOverlay;

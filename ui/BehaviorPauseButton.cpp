@@ -1,6 +1,7 @@
 #include "ui/BehaviorPauseButton.h"
 
 #include "audio/AudioPlayer.h"
+#include "engine/DataPath.h"
 #include "engine/MessagingSystem.h"
 #include "engine/TraceSystem.h"
 #include "scene/Entity.h"
@@ -52,7 +53,7 @@ void TogglePause(SceneSystem::PauseKind kind) { SceneSystem::GetInstance().Toggl
 void Resume()
 {
     const Scene* scene = SceneSystem::GetInstance().CurrentScene();
-    const bool atMainMenu = scene && SceneSystem::SamePath(scene->SceneFile, SceneSystem::MainMenuScene);
+    const bool atMainMenu = scene && SamePath(scene->SceneFile, SceneSystem::MainMenuScene);
     TogglePause(atMainMenu ? SceneSystem::NotPaused : SceneSystem::MenuPause);
 }
 

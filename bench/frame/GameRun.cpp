@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "editor/EditorState.h"
+#include "engine/DataPath.h"
 #include "engine/EditorVisibility.h"
 #include "engine/Engine.h"
 #include "engine/WindowSystem.h"
@@ -217,7 +218,7 @@ std::string Standing(const Route& route)
     const SceneSystem& scenes = SceneSystem::GetInstance();
     if (!scenes.CurrentScene())
         return "no scene is loaded";
-    if (route.scene && !SceneSystem::SamePath(scenes.CurrentScene()->SceneFile, route.scene))
+    if (route.scene && !SamePath(scenes.CurrentScene()->SceneFile, route.scene))
         return "the scene is " + scenes.CurrentScene()->SceneFile + ", not " + route.scene;
     if (scenes.pauseKind != route.pause || (route.pause != SceneSystem::NotPaused && !scenes.PauseOverlay()))
         return "pause kind " + std::to_string(scenes.pauseKind) + " stands, not " +

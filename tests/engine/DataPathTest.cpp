@@ -26,6 +26,32 @@ TEST(DataPath, EverySpellingOfTheDataFolderReachesTheOneRoot)
     SetDataRoot(saved);
 }
 
+// The scene system, the credits and the editor ask whether a scene is a given one this way.
+TEST(DataPath, PathsAreTheSameWhenTheyLeadToTheSameFile)
+{
+    const struct
+    {
+        const char* path;
+        bool same;   // as "Data/Scenes/MainMenuScene.json"
+    } cases[] = {
+        {"Data/Scenes/MainMenuScene.json", true},
+        {"Data\\Scenes\\MainMenuScene.json", true},
+        {"./data/Scenes/MainMenuScene.json", true},
+        {"Data//Scenes/./MainMenuScene.json", true},
+        {"Data/Levels/../Scenes/MainMenuScene.json", true},
+        {"Data/Scenes/mainmenuscene.json", false},   // another file on a case-sensitive disk
+        {"Data/Scenes/MainMenuScene.json.bak", false},
+        {"Other/Scenes/MainMenuScene.json", false},
+        {"MainMenuScene.json", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(SamePath(c.path, "Data/Scenes/MainMenuScene.json"), c.same) << c.path;
+        EXPECT_EQ(SamePath("Data/Scenes/MainMenuScene.json", c.path), c.same) << c.path;
+    }
+}
+
 TEST(DataPath, APlainFileNameStaysInItsFolderIsValidUtf8AndHoldsNoControlCharacter)
 {
     const struct
