@@ -934,6 +934,10 @@ private:
     bool shown = false;
 };
 
+// Tests that read what the screen shows put their window on the display that every test shares:
+// CTest runs them one at a time (tests/CMakeLists.txt), so no other test's window covers theirs.
+using OnScreenDrawTest = DrawTest;
+
 // The window's back buffer as it stands, RGB, rows from the bottom.
 std::vector<unsigned char> BackBuffer(int width, int height)
 {
@@ -949,7 +953,7 @@ std::vector<unsigned char> BackBuffer(int width, int height)
 
 // Where the window can present parts of itself, a frame's present copies to the screen only
 // what the frame drew again; the screen still shows every frame whole.
-TEST_F(DrawTest, PresentsCopyOnlyWhatChangedAndTheScreenShowsEveryFrameWhole)
+TEST_F(OnScreenDrawTest, PresentsCopyOnlyWhatChangedAndTheScreenShowsEveryFrameWhole)
 {
     WindowSystem& windows = WindowSystem::GetInstance();
     if (!windows.PresentsParts())
@@ -1031,7 +1035,7 @@ void DrawSeeThrough(const Graphics::PixelRect& area, const std::vector<Graphics:
 // The editor's overlay is drawn straight into the window over the kept frame, over the parts it
 // names: frame by frame the screen shows what drawing everything again and showing it whole
 // shows, while the overlay opens, rests, moves and goes and the game changes under and beside it.
-TEST_F(DrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgainShows)
+TEST_F(OnScreenDrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgainShows)
 {
     WindowSystem& windows = WindowSystem::GetInstance();
     if (!windows.PresentsParts())
