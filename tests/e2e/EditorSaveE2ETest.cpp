@@ -62,6 +62,31 @@ bool WaitForStill(const std::string& display, int x0, int y0, int x1, int y1)
     });
 }
 
+// "View" > "Scene Editor": the item is clicked once the open menu shows it lit under the pointer,
+// and the menu is opened again when a slow frame let a click go by.
+bool OpenSceneEditor(const std::string& display)
+{
+    const int itemX = ViewMenuX + 53;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        ClickAt(display, ViewMenuX, MenuY);
+        Xdotool(display, "mousemove " + std::to_string(itemX) + " " + std::to_string(SceneEditorItemY));
+        const auto itemLit = [&](const Screenshot& s) {
+            return Near(s.At(itemX, SceneEditorItemY), 0x62, 0x62, 0xC0);
+        };
+        if (!WaitForScreen(display, itemLit, 5s))
+            continue;
+        ClickAt(display, itemX, SceneEditorItemY);
+        Xdotool(display, "mousemove 1900 1000");
+        const auto windowShown = [](const Screenshot& s) {
+            return Near(s.At(TitleX, TitleY), 0x55, 0x5E, 0xAC);
+        };
+        if (WaitForScreen(display, windowShown, 10s))
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string> EntityNames(const json& scene)
 {
     std::vector<std::string> names;
@@ -85,12 +110,7 @@ TEST(EditorSaveE2E, AnEditedLevelWonAndLeftAsksFirstAndSaveWritesOnlyThatLevel)
     PressKey(display, "F1");
     ASSERT_TRUE(
         WaitForScreen(display, [](const Screenshot& s) { return Near(s.At(700, 20), 0x52, 0x52, 0x70); }));
-    ClickAt(display, ViewMenuX, MenuY);
-    ClickAt(display, ViewMenuX + 53, SceneEditorItemY);
-    Xdotool(display, "mousemove 1900 1000");
-    ASSERT_TRUE(WaitForScreen(display, [](const Screenshot& s) {
-        return Near(s.At(TitleX, TitleY), 0x55, 0x5E, 0xAC);
-    })) << "no Scene Editor window";
+    ASSERT_TRUE(OpenSceneEditor(display)) << "no Scene Editor window";
 
     // The outliner scrolled to its end, where the scene's entities are listed; the first of the
     // three "HintText" rows selected, and renamed in the inspector's name field.
