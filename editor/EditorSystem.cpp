@@ -79,6 +79,10 @@ bool EditorSystem::Init()
         return false;
     };
     SceneSystem::GetInstance().SetChangeGuard(&UnsavedEditsGuard());
+    overlayInput.Clear();
+    InputSystem::GetInstance().onPressOrRelease = [this](int code, bool pressed) {
+        overlayInput.Note(code, pressed);
+    };
     MessagingSystem::GetInstance().Post(MessageType::Window, "forceDT: 1");
     EditorPaused = false;
     EditorStopped = false;
@@ -91,9 +95,12 @@ void EditorSystem::BeginFrame()
         return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    HandOverInput();
     ImGui::NewFrame();
     PublishInputCapture();
 }
+
+void EditorSystem::HandOverInput() { overlayInput.HandOver(ImGui::GetIO()); }
 
 void EditorSystem::PublishInputCapture()
 {
@@ -180,6 +187,8 @@ void EditorSystem::Shutdown()
     SceneAsEdited.Clear();
     InputSystem& input = InputSystem::GetInstance();
     input.overlayHasMouse = input.overlayHasKeyboard = false;
+    input.onPressOrRelease = nullptr;
+    overlayInput.Clear();
     AssertHook() = nullptr;
     if (!running)
         return;

@@ -8,11 +8,14 @@
 //  - input an editor window takes is not the game's: while the pointer is over an editor window
 //    the game's mouse buttons read as up, and while an editor widget holds the keyboard (a text
 //    field has focus, a modal is open) its keys read as up and End does not close the program;
+//  - every press and release of a key or mouse button reaches ImGui, one change per frame: a tap
+//    shorter than a frame is down for one ImGui frame and up the next, as it is for the game;
 //  - closing the program while the scene has unsaved edits first asks in the "Unsaved Changes"
 //    modal, whatever asked for the close (End, the window's close box, the "shutdown" command);
 //  - without a window Init builds no context and the frame only hands over the debug lines. The
 //    drawing itself (DrawWindows, FinishWindows) needs no back end: any ImGui context with a frame
 //    begun will do, which is how the tests drive it.
+#include "editor/OverlayInput.h"
 #include "engine/BaseSystem.h"
 
 #include <cstdint>
@@ -39,6 +42,9 @@ public:
 
     // The style and the font of the editor, applied to the current context.
     static void ConfigureContext();
+    // Hands the presses and releases since the last frame to ImGui (call after the back end's
+    // NewFrame, before ImGui::NewFrame).
+    void HandOverInput();
     // Tells the input system and the End key what the current ImGui frame takes (call after
     // ImGui::NewFrame).
     static void PublishInputCapture();
@@ -57,4 +63,5 @@ private:
 
     bool running = false;        // a context with both back ends exists
     uint64_t drawnOverlay = 0;   // the notes of the overlay last drawn (OverlayPicture)
+    OverlayInput overlayInput;   // fed by the input system's callbacks from Init to Shutdown
 };

@@ -78,6 +78,8 @@ void InputSystem::NoteEvent(int code, bool pressed)
     if (code < 0 || code >= StateSize)
         return;
     (pressed ? pressedSincePoll : releasedSincePoll)[code] = true;
+    if (onPressOrRelease)
+        onPressOrRelease(code, pressed);
 }
 
 void InputSystem::Reset()

@@ -2,7 +2,8 @@
 // Polls the mouse buttons and keys once per frame into one state per GLFW code (0 up, 1 went
 // down this frame, 2 held), keeps the cursor position and posts every key, mouse-button and
 // cursor event on the message bus as text ("%d, %d" types 1 and 3, "%f, %f" type 2). Each
-// cursor event is also handed to onCursorMoved (the game draws a marker there).
+// cursor event is also handed to onCursorMoved (the game draws a marker there), and every press
+// and release to onPressOrRelease (the editor's overlay keeps them for ImGui).
 // No tap is lost: a press reported by the key or mouse-button callback since the last poll
 // reads 1 at the next poll even when the key is already up again (it reads 0 at the poll after),
 // and a release and press again between two polls of a held key reads as a new press.
@@ -48,6 +49,8 @@ public:
     static void OnCursorPos(GLFWwindow* window, double x, double y);
 
     std::function<void(float ndcX, float ndcY)> onCursorMoved;   // optional
+    // Optional: each press (true) or release of a code with a state, in the order reported.
+    std::function<void(int code, bool pressed)> onPressOrRelease;
 
     double cursorX = 0, cursorY = 0;
     int state[StateSize] = {};

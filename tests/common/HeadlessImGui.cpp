@@ -90,6 +90,8 @@ HeadlessImGui::~HeadlessImGui() { ImGui::DestroyContext(context); }
 
 void HeadlessImGui::Frame()
 {
+    if (beforeFrame)
+        beforeFrame();
     ImGui::NewFrame();
     if (body)
         body();

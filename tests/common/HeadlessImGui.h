@@ -22,6 +22,8 @@ public:
 
     // What one frame does between ImGui::NewFrame and ImGui::Render (set once by the test).
     std::function<void()> body;
+    // What runs before ImGui::NewFrame, where a back end hands over the input (optional).
+    std::function<void()> beforeFrame;
     // One frame of the body with the input as it stands.
     void Frame();
     // The text the last frame drew (labels, texts, menu items, tooltips), read back from the

@@ -1,15 +1,20 @@
 // The editor system: F1 shows and hides the main menu bar, the play controls hold and release
-// game time through "forceDT:", and what an editor window takes never reaches the game.
+// game time through "forceDT:", what an editor window takes never reaches the game, and a key or
+// button tapped between two frames reaches the editor as it reaches the game.
 #include "editor/EditorState.h"
 #include "editor/EditorWindows.h"
 #include "engine/EditorVisibility.h"
 #include "engine/Engine.h"
 #include "engine/InputSystem.h"
 #include "engine/WindowSystem.h"
+#include "graphics/Font.h"
+#include "scene/Entity.h"
 #include "scene/SceneSystem.h"
+#include "scene/Selection.h"
 #include "tests/editor/EditorTestKit.h"
 
 #include <GLFW/glfw3.h>
+#include <algorithm>
 
 namespace
 {
@@ -177,5 +182,45 @@ TEST_F(EditorSystemTest, ClicksOverAnEditorWindowAndKeysTypedIntoAFieldNeverReac
         << "a fresh Escape pauses the level";
     EXPECT_TRUE(Engine::OnKeyMessage("269, 1"));
     EXPECT_TRUE(WindowSystem::GetInstance().closeRequested);
+}
+
+class EditorTapTest : public EditorTest
+{
+protected:
+    EditorTapTest() : EditorTest(SceneFlowFixture::GameData) {}
+};
+
+TEST_F(EditorTapTest, AKeyOrButtonTappedBetweenTwoFramesActsInTheEditor)
+{
+    LoadScene("Data/Scenes/LevelScene1.json");
+    ShowSceneEditor = true;
+    Entity* hint = SceneSystem::GetInstance().CurrentScene()->entities.FindByName("HintText");
+    ASSERT_TRUE(hint);
+    SelectEntity(hint);
+    Frames(2);
+
+    // Enter tapped in a text field that takes its text on Enter only.
+    const auto first = std::find_if(hint->components.begin(), hint->components.end(),
+                                    [](const Component* c) { return dynamic_cast<const Font*>(c); });
+    ASSERT_NE(first, hint->components.end());
+    const Font& font = *static_cast<const Font*>(*first);
+    const int index = static_cast<int>(first - hint->components.begin());
+    ImGuiWindow* inspector = HeadlessImGui::ChildWindow("Scene Editor", "InspectorPanel");
+    ASSERT_TRUE(imgui.Open(inspector, {index, "Font##other"}));
+    ASSERT_TRUE(imgui.ClickItem(inspector, {index, "InputText", "InputText"}));
+    imgui.SelectAll();
+    imgui.Type("Tapped");
+    Frames();
+    ASSERT_NE(font.Text, "Tapped") << "not taken before Enter";
+    TapKey(GLFW_KEY_ENTER);
+    Frames(2);
+    EXPECT_EQ(font.Text, "Tapped");
+
+    // The left button tapped over a button of the scene editor.
+    const ImGuiID rename = HeadlessImGui::ItemId("Scene Editor", {"Rename##scene"});
+    ASSERT_TRUE(imgui.Locate("Scene Editor", rename));
+    TapMouseButton(0);
+    Frames(2);
+    EXPECT_TRUE(HeadlessImGui::IsShown("Rename Scene File"));
 }
 }   // namespace

@@ -10,6 +10,7 @@
 #include "scene/GameSystem.h"
 #include "scene/SceneSystem.h"
 
+#include <GLFW/glfw3.h>
 #include <algorithm>
 #include <filesystem>
 
@@ -17,6 +18,8 @@ EditorTest::EditorTest(const std::string& data) : flow(data)
 {
     SceneSystem::GetInstance().ScanSceneFiles();   // as its Init does
     editor.Init();                                 // without a window: no back end, only the hooks
+    // The presses and releases the input system's callbacks report, as the editor's frame has them.
+    imgui.beforeFrame = [this] { editor.HandOverInput(); };
     imgui.body = [this] {
         // The engine's order: beginnings, updates, then the ends in reverse, the editor's first.
         WindowSystem& window = WindowSystem::GetInstance();
@@ -57,6 +60,18 @@ void EditorTest::Frames(int count)
 {
     for (int i = 0; i < count; ++i)
         imgui.Frame();
+}
+
+void EditorTest::TapKey(int glfwKey)
+{
+    InputSystem::OnKey(nullptr, glfwKey, 0, GLFW_PRESS, 0);
+    InputSystem::OnKey(nullptr, glfwKey, 0, GLFW_RELEASE, 0);
+}
+
+void EditorTest::TapMouseButton(int button)
+{
+    InputSystem::OnMouseButton(nullptr, button, GLFW_PRESS, 0);
+    InputSystem::OnMouseButton(nullptr, button, GLFW_RELEASE, 0);
 }
 
 void EditorTest::Choose(const char* window, std::initializer_list<const char*> path)

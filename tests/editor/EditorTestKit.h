@@ -3,7 +3,8 @@
 // the scene-flow data: each frame runs the systems that move scenes, the input poll and the
 // editor's windows in the engine's order; the game polls the keys and buttons that ImGui is
 // given, as both get them from GLFW. Menus and buttons are clicked with the pointer where they
-// are drawn. The scene flow puts back what the program shares, the editor's state among it,
+// are drawn; keys and buttons can also come as the window reports them, through the input
+// system's callbacks. The scene flow puts back what the program shares, the editor's state among it,
 // before and after each test.
 #include "editor/EditorSystem.h"
 #include "tests/common/HeadlessImGui.h"
@@ -20,6 +21,10 @@ protected:
     ~EditorTest() override;
 
     void Frames(int count = 1);
+    // A key or mouse button pressed and released before the next frame, reported as the window
+    // reports them (the input system's callbacks); no frame is run.
+    static void TapKey(int glfwKey);
+    static void TapMouseButton(int button);
     // A menu of the main menu bar opened, then one of its items chosen (a path through submenus).
     void ChooseFromMenuBar(std::initializer_list<const char*> path);
     // The same in the "Scene Editor" window's own menu bar.
