@@ -334,10 +334,17 @@ void SceneSystem::LoadLevelCompleted()
 {
     const std::string path = LevelCompletedFile();
     const json document = ReadSettings(path, levelFile);
-    if (!document.is_object() || !document.contains("LevelCompleted"))
+    if (!document.is_object())
         return;
-    for (int level : LevelsOf(document.at("LevelCompleted"), path, levelFile.backupDue))
-        AddUnlockedLevel(level);
+    if (const auto levels = document.find("LevelCompleted"); levels != document.end())
+        for (int level : LevelsOf(*levels, path, levelFile.backupDue))
+            AddUnlockedLevel(level);
+    else
+    {
+        // What else it holds is still used; the file as it was is kept before it is written over.
+        Log("SETTINGS: [", path, "] has no \"LevelCompleted\" list; only the first level is open");
+        levelFile.backupDue = true;
+    }
     if (const auto won = document.find("LastLevelWon"); won != document.end())
     {
         if (won->is_boolean())

@@ -97,6 +97,7 @@ TEST_F(SceneSettingsTest, LevelFileAddsToTheStartingLevelsInFileOrder)
         {R"({"LevelCompleted": [2, "x", 0, -1, 4.5, 99999999999, null, 4]})", {1, 2, 4}},
         {R"({"LevelCompleted": "all"})", {1}},
         {R"({"Other": [5]})", {1}},
+        {R"({"LastLevelWon": true})", {1}, true},
         {R"({"LevelCompleted": []})", {1}},
     };
     for (const Case& c : cases)
@@ -235,6 +236,15 @@ TEST_F(SceneSettingsTest, EveryKindOfDamageIsSaidAndNothingThePlayerSavedIsLost)
          {1},
          {},
          json{{"LevelCompleted", {1}}},
+         true},
+        {"LevelCompleted.json",
+         Make::Text,
+         R"({"LastLevelWon": true})",
+         {R"(LevelCompleted.json] has no "LevelCompleted" list; only the first level is open)",
+          "LevelCompleted.json] held values that were not used; kept as "},
+         {1},
+         {},
+         json{{"LevelCompleted", {1}}, {"LastLevelWon", true}},
          true},
         {"LevelCompleted.json",
          Make::Text,
