@@ -35,5 +35,6 @@ void ResetEditorState()
     ArchetypeNameBuffer[0] = '\0';
     SelectedSongIndex = -1;
     SetEditorVisible(false);
+    SetEditorBarHeight(0);
     SelectEntity(nullptr);
 }

@@ -3,6 +3,7 @@
 // released only through the window command "forceDT:", repeated every frame the bar is shown.
 #include "editor/EditorState.h"
 #include "editor/EditorWindows.h"
+#include "engine/EditorVisibility.h"
 #include "engine/MessagingSystem.h"
 #include "engine/WindowSystem.h"
 #include "scene/SceneSystem.h"
@@ -78,6 +79,8 @@ void DrawMainMenuBar()
 {
     if (!ImGui::BeginMainMenuBar())
         return;
+    // The game draws its picture below the bar from the next frame on.
+    SetEditorBarHeight(static_cast<int>(std::ceil(ImGui::GetWindowHeight())));
     DrawPauseButton();
     DrawStopButton();
     if (ImGui::BeginMenu("File"))

@@ -1,5 +1,6 @@
 #include "graphics/Camera.h"
 
+#include "engine/EditorVisibility.h"
 #include "engine/WindowSystem.h"
 #include "scene/Entity.h"
 #include "scene/Transform.h"
@@ -86,6 +87,17 @@ Matrix4 Camera::GetProjectionMatrix()
     m.At(2, 2) = -1.0002f;
     m.At(3, 2) = -1.0f;
     m.At(2, 3) = -0.020002f;
+    // While the editor's menu bar covers the top of the window, the picture is drawn smaller and
+    // centred in the rows below it, so that nothing of the game hides under the bar: device x
+    // becomes s x and device y s y - (1 - s), with s the share of the rows left.
+    const int bar = EditorBarHeight();
+    if (bar > 0 && bar < windows.height)
+    {
+        const float s = static_cast<float>(windows.height - bar) / static_cast<float>(windows.height);
+        m.At(0, 0) *= s;
+        m.At(1, 1) *= s;
+        m.At(1, 2) = 1.0f - s;   // w is -z: this takes (1 - s) w from y
+    }
     projection = m;
     return projection;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The one global camera: it follows an entity's Transform and gives the view matrix (a
 // right-handed look-at) and the projection (45 degree field of view, near 0.01, far 100, the
-// window's aspect). A followed Transform that is destroyed is dropped, never read after.
+// window's aspect). While the editor's menu bar is shown, the projection puts the picture in the
+// window below the bar, smaller and centred, so hit tests through it follow what is drawn. A
+// followed Transform that is destroyed is dropped, never read after.
 #include "engine/Matrix4.h"
 
 class Entity;

@@ -1,5 +1,6 @@
 #include "graphics/GraphicsSystem.h"
 
+#include "engine/EditorVisibility.h"
 #include "engine/TraceSystem.h"
 #include "engine/WindowSystem.h"
 #include "graphics/Camera.h"
@@ -38,14 +39,14 @@ struct CameraClip
 
 const CameraClip& CurrentClip()
 {
-    static float built[11] = {};
+    static float built[12] = {};
     static CameraClip clip;
     Camera& camera = Camera::GetInstance();
     const WindowSystem& windows = WindowSystem::GetInstance();
     const Vec3& e = camera.eye;
     const Vec3& l = camera.lookAt;
     const Vec3& u = camera.up;
-    const float now[11] = {e.x,
+    const float now[12] = {e.x,
                            e.y,
                            e.z,
                            l.x,
@@ -55,7 +56,8 @@ const CameraClip& CurrentClip()
                            u.y,
                            u.z,
                            static_cast<float>(windows.width),
-                           static_cast<float>(windows.height)};
+                           static_cast<float>(windows.height),
+                           static_cast<float>(EditorBarHeight())};
     if (clip.build == 0 || std::memcmp(now, built, sizeof(now)) != 0)
     {
         ++clip.build;

@@ -1,5 +1,6 @@
 #include "graphics/Camera.h"
 
+#include "engine/EditorVisibility.h"
 #include "engine/WindowSystem.h"
 #include "scene/Entity.h"
 #include "scene/Transform.h"
@@ -23,6 +24,8 @@ protected:
         camera.SetTarget(nullptr);
         window.width = savedWidth;
         window.height = savedHeight;
+        SetEditorVisible(false);
+        SetEditorBarHeight(0);
     }
     // An entity holding a transform at the position.
     Entity* Follow(const Vec3& position)
@@ -129,4 +132,43 @@ TEST_F(CameraTest, ViewAndProjectionPutTheLookAtPointInTheMiddleOfTheScreen)
     // One unit to the right at that depth: x = f / aspect / 5.
     const Vec4 right = clip.Transform({3, 1, 10, 1});
     EXPECT_NEAR(right.x / right.w, 2.4142134f / 1.7777778f / 5, 1e-5);
+}
+
+TEST_F(CameraTest, WithTheEditorBarShownThePictureSitsWholeBelowIt)
+{
+    window.width = 1440;
+    window.height = 810;
+    // From (0, 0, 15) the view at z = 0 reaches 15 / f up and down and 15 / f * 16 / 9 sideways.
+    const float up = 15 / 2.4142134f, side = up * 1440 / 810;
+    struct Case
+    {
+        bool shown;
+        int bar;
+        float top, bottom, left, right;   // window pixels (rows from the top) of the view's edges
+    };
+    const Case cases[] = {
+        {true, 43, 43, 810, 38.2222f, 1401.7778f},   // 767 rows of 810, centred across
+        {true, 81, 81, 810, 72, 1368},
+        {false, 43, 0, 810, 0, 1440},   // hidden: as without an editor
+        {true, 0, 0, 810, 0, 1440},     // not drawn yet
+        {true, 810, 0, 810, 0, 1440},   // no room left under it: the whole window
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.bar) + (c.shown ? " shown" : " hidden"));
+        SetEditorVisible(c.shown);
+        SetEditorBarHeight(c.bar);
+        const Matrix4 clip = Matrix4::Multiply(camera.GetProjectionMatrix(), camera.GetViewMatrix());
+        const auto pixel = [&](float x, float y) {
+            const Vec4 p = clip.Transform({x, y, 0, 1});
+            return std::pair{(p.x / p.w + 1) / 2 * 1440, (1 - p.y / p.w) / 2 * 810};
+        };
+        EXPECT_NEAR(pixel(0, up).second, c.top, 1e-3);
+        EXPECT_NEAR(pixel(0, -up).second, c.bottom, 1e-3);
+        EXPECT_NEAR(pixel(-side, 0).first, c.left, 1e-3);
+        EXPECT_NEAR(pixel(side, 0).first, c.right, 1e-3);
+        // Depth is what it was: the bar changes where things are drawn, not what lies over what.
+        const Vec4 far = clip.Transform({0, 0, -50, 1});
+        EXPECT_NEAR(far.z / far.w, (1.0002f * 65 - 0.020002f) / 65, 1e-5);
+    }
 }

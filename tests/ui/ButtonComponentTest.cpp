@@ -2,6 +2,7 @@
 // machine driven by the polled mouse button and the cursor.
 #include "ui/ButtonComponent.h"
 
+#include "engine/EditorVisibility.h"
 #include "engine/InputSystem.h"
 #include "engine/WindowSystem.h"
 #include "graphics/Camera.h"
@@ -77,6 +78,21 @@ TEST_F(ButtonComponentTest, TheHitTestIsStrictAndFollowsTheWindowShape)
     EXPECT_TRUE(HitAt(0.58, 0.5));
     WindowSystem::GetInstance().width = 1600;
     EXPECT_FALSE(HitAt(0.58, 0.5));
+}
+
+TEST_F(ButtonComponentTest, WithTheEditorBarShownTheQuadIsHitWhereItIsDrawnBelowTheBar)
+{
+    // A bar of 90 rows leaves 0.9 of the window: the quad spans x 0.5 to 0.5407 and y 0.5138 to
+    // 0.5862 of the window (the flow puts the editor back at the end).
+    SetEditorBarHeight(90);
+    SetEditorVisible(true);
+    EXPECT_TRUE(HitAt(0.52, 0.55));
+    EXPECT_TRUE(HitAt(0.54, 0.585));
+    EXPECT_FALSE(HitAt(0.52, 0.5)) << "where it stood without the bar";
+    EXPECT_FALSE(HitAt(0.543, 0.55));
+    SetEditorVisible(false);
+    EXPECT_TRUE(HitAt(0.52, 0.5));
+    EXPECT_FALSE(HitAt(0.52, 0.55));
 }
 
 TEST_F(ButtonComponentTest, MirroredQuadsMissingTransformsAndTheHideKeyNeverHit)
