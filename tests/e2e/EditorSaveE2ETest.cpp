@@ -1,7 +1,8 @@
 // The real game with the editor: an entity of level 1 renamed through the inspector, the level
 // won with the developer key and Next Level chosen. The question comes before level 2 loads;
 // "Save" writes the rename into level 1's file, as the level was read, and level 2's file is not
-// touched. Every step waits for what the screen or the log shows, not for a length of time.
+// touched. A text field of the inspector takes its text on a tap of Enter shorter than a frame.
+// Every step waits for what the screen or the log shows, not for a length of time.
 #include "tests/common/GameHarness.h"
 #include "tests/common/TempFolder.h"
 
@@ -24,6 +25,7 @@ constexpr int TitleX = 500, TitleY = 101, UnsavedDotX = 272, CloseBoxX = 1214;
 constexpr int OutlinerX = 330, OutlinerY = 600;
 constexpr int FirstHintRowX = 140, FirstHintRowY = 369;   // the outliner scrolled to its end
 constexpr int NameFieldX = 857, NameFieldY = 364;
+constexpr int FontHeaderX = 760, FontHeaderY = 706, TextFieldY = 761;   // below the name field
 constexpr int ModalTitleX = 900, ModalTitleY = 457, SaveButtonX = 743, SaveButtonY = 597;
 
 bool Near(const Screenshot::Rgb& p, int r, int g, int b)
@@ -87,6 +89,29 @@ bool OpenSceneEditor(const std::string& display)
     return false;
 }
 
+// Level 1 played, F1, the Scene Editor opened, and the first of the three "HintText" rows of the
+// outliner (scrolled to its end, where the scene's entities are listed) selected.
+void SelectFirstHint(GameSession& game)
+{
+    ASSERT_EQ(game.StartToMenu(), "");
+    const std::string& display = game.Display();
+    ASSERT_TRUE(game.ClickFor(0, 1.2, "SCENE: [Data/Scenes/LevelScene1.json] loaded")) << game.log.Tail();
+    PressKey(display, "F1");
+    ASSERT_TRUE(
+        WaitForScreen(display, [](const Screenshot& s) { return Near(s.At(700, 20), 0x52, 0x52, 0x70); }));
+    ASSERT_TRUE(OpenSceneEditor(display)) << "no Scene Editor window";
+    Xdotool(display, "mousemove " + std::to_string(OutlinerX) + " " + std::to_string(OutlinerY));
+    for (int i = 0; i < 40; ++i)
+        Xdotool(display, "click 5");
+    ASSERT_TRUE(WaitForStill(display, 70, 320, 580, 850));
+    ClickAt(display, FirstHintRowX, FirstHintRowY);
+    ASSERT_TRUE(WaitForScreen(display, [](const Screenshot& s) {
+        return Near(s.At(NameFieldX + 140, NameFieldY), 0x2B, 0x2B, 0x2B);
+    })) << "no name field in the inspector";
+}
+
+bool ShowsUnsavedChanges(const Screenshot& s) { return Near(s.At(UnsavedDotX, TitleY), 0xE6, 0xE6, 0xE6); }
+
 std::vector<std::string> EntityNames(const json& scene)
 {
     std::vector<std::string> names;
@@ -102,34 +127,16 @@ TEST(EditorSaveE2E, AnEditedLevelWonAndLeftAsksFirstAndSaveWritesOnlyThatLevel)
     const std::string scenes = (game.work.Path() / "Data/Scenes/").string();
     const std::string level1Before = TempFolder::ReadFile(scenes + "LevelScene1.json");
     const std::string level2Before = TempFolder::ReadFile(scenes + "LevelScene2.json");
-    ASSERT_EQ(game.StartToMenu(), "");
+    ASSERT_NO_FATAL_FAILURE(SelectFirstHint(game));
     const std::string& display = game.Display();
-    ASSERT_TRUE(game.ClickFor(0, 1.2, "SCENE: [Data/Scenes/LevelScene1.json] loaded")) << game.log.Tail();
 
-    // F1, then "View" > "Scene Editor".
-    PressKey(display, "F1");
-    ASSERT_TRUE(
-        WaitForScreen(display, [](const Screenshot& s) { return Near(s.At(700, 20), 0x52, 0x52, 0x70); }));
-    ASSERT_TRUE(OpenSceneEditor(display)) << "no Scene Editor window";
-
-    // The outliner scrolled to its end, where the scene's entities are listed; the first of the
-    // three "HintText" rows selected, and renamed in the inspector's name field.
-    Xdotool(display, "mousemove " + std::to_string(OutlinerX) + " " + std::to_string(OutlinerY));
-    for (int i = 0; i < 40; ++i)
-        Xdotool(display, "click 5");
-    ASSERT_TRUE(WaitForStill(display, 70, 320, 580, 850));
-    ClickAt(display, FirstHintRowX, FirstHintRowY);
-    ASSERT_TRUE(WaitForScreen(display, [](const Screenshot& s) {
-        return Near(s.At(NameFieldX + 140, NameFieldY), 0x2B, 0x2B, 0x2B);
-    })) << "no name field in the inspector";
-    // Clicked right of the text, the cursor stands at its end; the old name is erased key by key.
+    // Renamed in the inspector's name field. Clicked right of the text, the cursor stands at its end; the old
+    // name is erased key by key.
     ClickAt(display, NameFieldX + 140, NameFieldY);
     for (int i = 0; i < 10; ++i)
         PressKey(display, "BackSpace");
     Xdotool(display, "type --delay 120 hatchhint");
-    ASSERT_TRUE(WaitForScreen(display, [](const Screenshot& s) {
-        return Near(s.At(UnsavedDotX, TitleY), 0xE6, 0xE6, 0xE6);
-    })) << "the window does not show unsaved changes";
+    ASSERT_TRUE(WaitForScreen(display, ShowsUnsavedChanges)) << "the window does not show unsaved changes";
     // The window closed (the field with it), so the keys and clicks that follow reach the game.
     ClickAt(display, CloseBoxX, TitleY);
     Xdotool(display, "mousemove 1900 1000");
@@ -189,4 +196,29 @@ TEST(EditorSaveE2E, AnEditedLevelWonAndLeftAsksFirstAndSaveWritesOnlyThatLevel)
     const auto status = game.WaitForExit(20s);
     ASSERT_TRUE(status) << "the game asked about unsaved changes, or hangs";
     EXPECT_EQ(*status, 0);
+}
+
+TEST(EditorSaveE2E, AHintsTextIsTakenOnATapOfEnter)
+{
+    GameSession game;
+    ASSERT_NO_FATAL_FAILURE(SelectFirstHint(game));
+    const std::string& display = game.Display();
+
+    // The hint's Font opened; its text, a field that takes what is typed only on Enter, clicked
+    // right of the text and added to.
+    ClickAt(display, FontHeaderX, FontHeaderY);
+    ASSERT_TRUE(WaitForScreen(display, [](const Screenshot& s) {
+        return Near(s.At(NameFieldX + 140, TextFieldY), 0x2B, 0x2B, 0x2B);
+    })) << "no text field under the Font header";
+    ClickAt(display, NameFieldX + 140, TextFieldY);
+    Xdotool(display, "type --delay 120 tapped");
+    ASSERT_TRUE(WaitForStill(display, 500, TextFieldY - 20, 1200, TextFieldY + 20));
+    {
+        const auto typed = Screenshot::Take(display);
+        ASSERT_TRUE(typed);
+        EXPECT_FALSE(ShowsUnsavedChanges(*typed)) << "text taken before Enter";
+    }
+    // Without a delay xdotool lets go of the key right after it presses it: within one frame.
+    Xdotool(display, "key --delay 0 Return");
+    EXPECT_TRUE(WaitForScreen(display, ShowsUnsavedChanges, 10s)) << "Enter did not take the text";
 }
