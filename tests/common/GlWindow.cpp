@@ -78,6 +78,16 @@ GlWindow::Rgba GlWindow::PixelAt(int x, int y) const
     return {p[0], p[1], p[2], p[3]};
 }
 
+std::vector<unsigned char> GlWindow::Pixels() const
+{
+    FrameProbe::Flush();
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
 void GlWindow::Finish() const
 {
     FrameProbe::Flush();

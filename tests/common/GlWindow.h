@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct GLFWwindow;
 
@@ -29,6 +30,8 @@ public:
     // One pixel of the frame being drawn (the back buffer), x from the left, y from the bottom;
     // queued draws are issued first.
     Rgba PixelAt(int x, int y) const;
+    // The whole frame being drawn, RGBA, rows from the bottom; queued draws are issued first.
+    std::vector<unsigned char> Pixels() const;
     void Finish() const;   // issues queued draws and waits for the GPU to complete every command
 
     int width, height;

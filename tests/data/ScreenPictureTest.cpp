@@ -9,11 +9,9 @@
 #include "engine/InputSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "scene/SceneSystem.h"
-#include "tests/common/FrameProbe.h"
 #include "tests/common/GlWindow.h"
 #include "tests/common/SceneFlowFixture.h"
 
-#include <GL/glew.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -36,14 +34,9 @@ struct Picture
     std::vector<unsigned char> rgb;   // rows from the top
 };
 
-Picture ReadBack(int width, int height)
+// A frame read back (RGBA, rows from the bottom) as a picture.
+Picture FromFrame(const std::vector<unsigned char>& rgba, int width, int height)
 {
-    FrameProbe::Flush();
-    glFinish();
-    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     Picture picture{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height * 3)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -137,7 +130,7 @@ protected:
             graphics.debugDrawing = DebugDrawing;
             graphics.DrawDebugLines();
         }
-        return ReadBack(width, height);
+        return FromFrame(gl->Pixels(), width, height);
     }
 
     void Check(const std::string& name, const Picture& actual)

@@ -292,12 +292,7 @@ protected:
                  {hover, hover, hover});
         }
         graphics.EndFrame();
-        glFinish();
-        std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return gl->Pixels();
     }
     // One frame of a sequence: what changes before it is drawn, and whether the kept frame is
     // to draw it again only where it changed (it is drawn in full after a new window size).

@@ -394,15 +394,6 @@ void WriteQuadrantsAndGlass(const TestDataFolder& data)
     data.WritePng("Textures/Glass.png", 2, 2, 4, glass);
 }
 
-// The whole frame read back, queued draws issued first.
-std::vector<unsigned char> Frame(int width, int height)
-{
-    FrameProbe::Flush();
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
 }   // namespace
 
 TEST_F(DrawTest, QueuedDrawsGiveThePixelsOfDrawsIssuedOneByOne)
@@ -480,12 +471,12 @@ TEST_F(DrawTest, QueuedDrawsGiveThePixelsOfDrawsIssuedOneByOne)
         graphics.Draw(r);
         FrameProbe::Flush();
     }
-    const std::vector<unsigned char> oneByOne = Frame(width, height);
+    const std::vector<unsigned char> oneByOne = gl->Pixels();
 
     graphics.BeginFrame();
     for (const Graphics::DrawRequest& r : requests)
         graphics.Draw(r);
-    const std::vector<unsigned char> queued = Frame(width, height);
+    const std::vector<unsigned char> queued = gl->Pixels();
     size_t differing = 0;
     for (size_t i = 0; i < queued.size(); ++i)
         differing += queued[i] != oneByOne[i];
@@ -524,7 +515,7 @@ TEST_F(DrawTest, AQueueLargerThanItsVertexBufferKeepsEveryRequestInOrder)
             if (oneByOne)
                 FrameProbe::Flush();
         }
-        frames[oneByOne] = Frame(width, height);
+        frames[oneByOne] = gl->Pixels();
     }
     size_t differing = 0;
     for (size_t i = 0; i < frames[0].size(); ++i)
@@ -627,7 +618,7 @@ TEST_F(DrawTest, BatchedDrawsGiveThePixelsOfTheirShaderMathDoneOnTheGpu)
             r.tint[2] = 0.3f + 0.05f * static_cast<float>(i % 7);
             graphics.Draw(r);
         }
-        frames[drawnAtOnce] = Frame(width, height);
+        frames[drawnAtOnce] = gl->Pixels();
     }
     camera.SetTarget(nullptr);
     const unsigned char clear[] = {18, 129, 61};
@@ -725,7 +716,7 @@ TEST_F(DrawTest, QuadsLeftWithoutTheirClearEdgesGiveThePixelsOfTheWholeQuads)
                 r.uv = q.uv;
                 graphics.Draw(r);
             }
-            frames[drawnAtOnce] = Frame(width, height);
+            frames[drawnAtOnce] = gl->Pixels();
         }
         for (size_t i = 0; i < frames[0].size(); i += 4)
         {
@@ -1174,7 +1165,7 @@ TEST_F(DrawTest, BlendingIsLeftOutOnlyWhereItChangesNothing)
             r.tint[0] = i == 0 ? 0.3f : 1.0f;
             graphics.Draw(r);
         }
-        return Frame(width, height);
+        return gl->Pixels();
     };
     const std::vector<unsigned char> queued = drawAll(false), blended = drawAll(true);
     size_t differing = 0;
