@@ -161,7 +161,8 @@ void EditorSystem::EndFrame()
         picture.NoteDigest(seen.notes);
         if (picture.Drawing())
         {
-            const auto within = graphics.CopyFrameToWindow(seen.parts, seen.notes == drawnOverlay);
+            const auto within =
+                graphics.CopyFrameToWindow(seen.parts, seen.hides, seen.notes == drawnOverlay);
             drawnOverlay = seen.notes;
             if (!within)
                 ImGui_ImplOpenGL3_RenderDrawData(overlay);

@@ -20,6 +20,13 @@ struct OverlayPicture
     // ImGui window, the menu bar) around its vertices within its clip rectangles, a pixel wider
     // on every side, cut at the display; none for a list that draws nothing.
     std::vector<Graphics::PixelRect> parts;
+    // The window pixels, rows from the bottom, whose colour it decides alone, whatever lies under
+    // them: within its solid fills (a window's opaque background), and within the scissor the
+    // OpenGL back end draws each with. Rectangles less than LeastHidden pixels either way, which
+    // would spare too little to matter, are left out; so is all of it when a draw list has a
+    // callback of its own.
+    std::vector<Graphics::PixelRect> hides;
+    static constexpr int LeastHidden = 32;
 
     static OverlayPicture Of(const ImDrawData& data);
     // Draws it with one call of `render` within `within` (window pixels, apart from each other)

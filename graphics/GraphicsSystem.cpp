@@ -301,9 +301,12 @@ void GraphicsSystem::IssueQueued()
 }
 
 std::optional<std::vector<Graphics::PixelRect>>
-GraphicsSystem::CopyFrameToWindow(const std::vector<Graphics::PixelRect>& over, bool same)
+GraphicsSystem::CopyFrameToWindow(const std::vector<Graphics::PixelRect>& over,
+                                  const std::vector<Graphics::PixelRect>& hides, bool same)
 {
+    hidden = hides;
     FlushSpan();
+    hidden.clear();
     if (!ready || !framing)
         return std::nullopt;   // drawn straight into the window, which is drawn whole next time
     // The same overlay over the window that holds it: only where the frame changed under it does
@@ -413,6 +416,7 @@ void GraphicsSystem::DrawSpan()
     const WindowSystem& windows = WindowSystem::GetInstance();
     const int w = windows.width, h = windows.height;
     std::vector<KeptFrame::Drawn> drawn;
+    KeptFrame::Redraw redraw;
     drawn.reserve(queue.Requests().size());
     for (const DrawQueue::Request& r : queue.Requests())
         drawn.push_back({r.notes, r.pixels});
@@ -426,9 +430,11 @@ void GraphicsSystem::DrawSpan()
     {
         // Each pixel's colour and depth come from the draws over that pixel alone: those draws
         // again over a cleared rectangle give it the pixels that drawing everything again would.
-        const std::vector<Graphics::PixelRect> areas =
-            KeptFrame::Changes(kept.Held(), drawn, spanChanged, w, h);
+        std::vector<Graphics::PixelRect> also = spanChanged;
+        also.insert(also.end(), kept.Owed().begin(), kept.Owed().end());
+        redraw = KeptFrame::Changes(kept.Held(), drawn, also, hidden, w, h);
         ++partlyDrawnFrames;
+        const std::vector<Graphics::PixelRect>& areas = redraw.now;
         if (!areas.empty())
         {
             for (const Graphics::PixelRect& r : areas)
@@ -441,7 +447,7 @@ void GraphicsSystem::DrawSpan()
         }
     }
     queue.Drop();
-    kept.Keep(std::move(drawn));
+    kept.Keep(std::move(drawn), std::move(redraw.owed));
     ++keptFrames;
 }
 

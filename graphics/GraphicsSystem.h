@@ -25,6 +25,8 @@
 // anything drawn after them leaves the kept frame holding nothing known, to be drawn in full next
 // time. Queued draws are known by their notes (NoteRequest), their texture and, for a shader that
 // reads the time, the time; a texture of the caller's own changes only where DrawKept says it did.
+// Where an overlay drawn over the frame hides it (CopyFrameToWindow), drawing again waits until
+// the overlay no longer does.
 // Where the window keeps its frame between presents (WindowSystem::PresentsParts), only the parts
 // drawn again since the last copy are copied, and the present is told to show those alone.
 #include "engine/BaseSystem.h"
@@ -71,13 +73,15 @@ public:
     bool DrawKept(const Graphics::DrawRequest& request, unsigned int texture, bool hardAlpha,
                   const std::vector<Graphics::Area>& changed, bool allChanged);
     // The frame so far reaches the window, where the caller then draws straight over it within
-    // `over` alone (the editor overlay, window pixels); `same`: it draws there what it drew last
-    // time. Where it must draw: everywhere (nothing given), or, for the same overlay over a
-    // window that holds it, only within the rectangles given, apart from each other, where the
-    // frame under it changed (none: nowhere). What it draws is shown, and the frame's pixels
-    // are given back where it no longer draws.
+    // `over` alone (the editor overlay, window pixels); within `hides` what it draws decides the
+    // pixels alone, whatever lies under them, and the frame need not be drawn there yet; `same`:
+    // it draws there what it drew last time. Where it must draw: everywhere (nothing given), or,
+    // for the same overlay over a window that holds it, only within the rectangles given, apart
+    // from each other, where the frame under it changed (none: nowhere). What it draws is shown,
+    // and the frame's pixels are given back where it no longer draws.
     std::optional<std::vector<Graphics::PixelRect>>
-    CopyFrameToWindow(const std::vector<Graphics::PixelRect>& over, bool same);
+    CopyFrameToWindow(const std::vector<Graphics::PixelRect>& over,
+                      const std::vector<Graphics::PixelRect>& hides, bool same);
     // Every queued draw is issued now, before a texture, buffer or program that one reads
     // changes or goes; the frame's first draws may still be on their way through the kept frame.
     void IssueQueued();
@@ -138,6 +142,7 @@ private:
     bool framing = false;    // the frame is drawn into the kept frame, bound for drawing
     bool spanOpen = false;   // everything the frame drew so far is queued, for the kept frame
     std::vector<Graphics::PixelRect> spanChanged;   // changed parts of textures drawn in the span
+    std::vector<Graphics::PixelRect> hidden;        // under an overlay that hides them, for DrawSpan
     size_t keptFrames = 0, partlyDrawnFrames = 0;
     // The window's back buffer shows the kept frame but for `unshown`, the parts drawn since it
     // was last copied there (all of it when not `unshownKnown`).

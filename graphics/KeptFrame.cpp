@@ -43,43 +43,13 @@ template <typename Unpaired> void PairDraws(const std::vector<KeptFrame::Drawn>&
     for (; j < b.size(); ++j)
         unpaired(b[j]);
 }
-}   // namespace
 
-std::vector<Graphics::PixelRect> KeptFrame::Changes(const std::vector<Drawn>& kept,
-                                                    const std::vector<Drawn>& now,
-                                                    const std::vector<Graphics::PixelRect>& also, int width,
-                                                    int height)
+// The squares of `tiles` (rows of `across`) that hold `which`, as a few rectangles: runs along
+// each row, a run over the same columns as one in the row below lengthening that one's rectangle.
+std::vector<Graphics::PixelRect> Gather(const std::vector<char>& tiles, char which, int across, int up,
+                                        int width, int height)
 {
-    if (width <= 0 || height <= 0)
-        return {};
-    const int across = (width + Tile - 1) / Tile, up = (height + Tile - 1) / Tile;
-    std::vector<char> tiles(static_cast<size_t>(across) * static_cast<size_t>(up), 0);
-    int marked = 0;
-    const auto mark = [&](const Graphics::PixelRect& r) {
-        const int x0 = std::max(r.x0, 0), y0 = std::max(r.y0, 0);
-        const int x1 = std::min(r.x1, width), y1 = std::min(r.y1, height);
-        if (x1 <= x0 || y1 <= y0)
-            return;
-        for (int ty = y0 / Tile; ty <= (y1 - 1) / Tile; ++ty)
-            for (int tx = x0 / Tile; tx <= (x1 - 1) / Tile; ++tx)
-            {
-                char& tile =
-                    tiles[static_cast<size_t>(ty) * static_cast<size_t>(across) + static_cast<size_t>(tx)];
-                marked += tile == 0;
-                tile = 1;
-            }
-    };
-    for (const Graphics::PixelRect& r : also)
-        mark(r);
-    PairDraws(kept, now, [&](const Drawn& d) { mark(d.pixels); });
-    if (marked == 0)
-        return {};
-    // Past two thirds of the window, one pass over all of it costs less than many.
-    if (3 * marked > 2 * across * up)
-        return {{0, 0, width, height}};
-
-    // Runs of marked squares along each row; a run over the same columns as one in the row
-    // below lengthens that run's rectangle.
+    constexpr int Tile = KeptFrame::Tile;
     std::vector<Graphics::PixelRect> areas;
     std::vector<std::pair<int, size_t>> below, here;   // (first column, index into areas)
     for (int ty = 0; ty < up; ++ty)
@@ -88,13 +58,13 @@ std::vector<Graphics::PixelRect> KeptFrame::Changes(const std::vector<Drawn>& ke
         const char* row = &tiles[static_cast<size_t>(ty) * static_cast<size_t>(across)];
         for (int tx = 0; tx < across;)
         {
-            if (!row[tx])
+            if (row[tx] != which)
             {
                 ++tx;
                 continue;
             }
             const int first = tx;
-            while (tx < across && row[tx])
+            while (tx < across && row[tx] == which)
                 ++tx;
             const int x0 = first * Tile, x1 = std::min(tx * Tile, width);
             const int y1 = std::min((ty + 1) * Tile, height);
@@ -115,6 +85,52 @@ std::vector<Graphics::PixelRect> KeptFrame::Changes(const std::vector<Drawn>& ke
         std::swap(below, here);
     }
     return areas;
+}
+}   // namespace
+
+KeptFrame::Redraw KeptFrame::Changes(const std::vector<Drawn>& kept, const std::vector<Drawn>& now,
+                                     const std::vector<Graphics::PixelRect>& also,
+                                     const std::vector<Graphics::PixelRect>& hidden, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    const int across = (width + Tile - 1) / Tile, up = (height + Tile - 1) / Tile;
+    const auto at = [across](int tx, int ty) {
+        return static_cast<size_t>(ty) * static_cast<size_t>(across) + static_cast<size_t>(tx);
+    };
+    enum : char
+    {
+        Same,
+        Changed,
+        ChangedHidden
+    };
+    std::vector<char> tiles(static_cast<size_t>(across) * static_cast<size_t>(up), Same);
+    const auto mark = [&](const Graphics::PixelRect& r) {
+        const int x0 = std::max(r.x0, 0), y0 = std::max(r.y0, 0);
+        const int x1 = std::min(r.x1, width), y1 = std::min(r.y1, height);
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        for (int ty = y0 / Tile; ty <= (y1 - 1) / Tile; ++ty)
+            for (int tx = x0 / Tile; tx <= (x1 - 1) / Tile; ++tx)
+                tiles[at(tx, ty)] = Changed;
+    };
+    for (const Graphics::PixelRect& r : also)
+        mark(r);
+    PairDraws(kept, now, [&](const Drawn& d) { mark(d.pixels); });
+    // A square is hidden when one rectangle holds all of it (the last ones cut at the window's edge).
+    for (const Graphics::PixelRect& r : hidden)
+        for (int ty = (std::max(r.y0, 0) + Tile - 1) / Tile;
+             ty < up && std::min((ty + 1) * Tile, height) <= r.y1; ++ty)
+            for (int tx = (std::max(r.x0, 0) + Tile - 1) / Tile;
+                 tx < across && std::min((tx + 1) * Tile, width) <= r.x1; ++tx)
+                if (tiles[at(tx, ty)] == Changed)
+                    tiles[at(tx, ty)] = ChangedHidden;
+    const auto shown = std::count(tiles.begin(), tiles.end(), Changed);
+    // Past two thirds of the window, one pass over all of it costs less than many.
+    if (3 * shown > 2 * across * up)
+        return {{{0, 0, width, height}}, {}};
+    return {Gather(tiles, Changed, across, up, width, height),
+            Gather(tiles, ChangedHidden, across, up, width, height)};
 }
 
 void KeptFrame::TurnOff(const char* why)

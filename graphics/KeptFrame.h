@@ -13,7 +13,9 @@
 // frame may touch is covered by the same draws in the same order in both, so it keeps its
 // colour and depth; every other pixel, and any the caller adds (parts of a texture that
 // changed), is drawn again. Those pixels are gathered into squares of Tile pixels a side and
-// handed back as a few rectangles: all of the window when most of it changed.
+// handed back as a few rectangles: all of the window when most of it changed. A square that
+// nobody sees this frame (wholly under an overlay that decides its pixels alone) is not drawn
+// but owed: it keeps old pixels, and is drawn the first frame it is not hidden.
 //
 // Off where the window is multisampled or the target cannot be made; IsUsable tells. Needs a GL
 // context for Bind, CopyColourToFrame and Delete.
@@ -32,11 +34,17 @@ public:
         Graphics::PixelRect pixels;   // the window pixels it may touch
     };
     static constexpr int Tile = 32;
-    // What to draw again over a target that holds `kept`, for it to show `now` and `also`.
-    static std::vector<Graphics::PixelRect> Changes(const std::vector<Drawn>& kept,
-                                                    const std::vector<Drawn>& now,
-                                                    const std::vector<Graphics::PixelRect>& also, int width,
-                                                    int height);
+    struct Redraw
+    {
+        std::vector<Graphics::PixelRect> now;    // to draw again this frame
+        std::vector<Graphics::PixelRect> owed;   // changed, hidden: drawn once they are not
+    };
+    // What to draw again over a target that holds `kept`, for it to show `now` and `also`, but
+    // for the squares wholly within one of `hidden`, which are owed. The caller puts what was
+    // owed before into `also`.
+    static Redraw Changes(const std::vector<Drawn>& kept, const std::vector<Drawn>& now,
+                          const std::vector<Graphics::PixelRect>& also,
+                          const std::vector<Graphics::PixelRect>& hidden, int width, int height);
 
     // Makes the target (again, when the window's size changed: it then holds nothing) and binds
     // it for drawing, leaving reads to the window; false, with the window's framebuffer bound,
@@ -56,8 +64,14 @@ public:
     // Whether it holds the picture of some draws at this window size.
     bool Holds(int w, int h) const { return holding && w == width && h == height; }
     const std::vector<Drawn>& Held() const { return held; }
-    void Keep(std::vector<Drawn> drawn) { held = std::move(drawn), holding = true; }   // what it now shows
-    void Forget() { holding = false, held.clear(); }   // its pixels are no longer known
+    // Where its pixels are not yet those of the draws held: to be drawn before they are seen.
+    const std::vector<Graphics::PixelRect>& Owed() const { return owed; }
+    // What it now shows, but for `stillOwed`.
+    void Keep(std::vector<Drawn> drawn, std::vector<Graphics::PixelRect> stillOwed)
+    {
+        held = std::move(drawn), owed = std::move(stillOwed), holding = true;
+    }
+    void Forget() { holding = false, held.clear(), owed.clear(); }   // its pixels are no longer known
 
 private:
     bool Create(int w, int h);
@@ -67,4 +81,5 @@ private:
     bool usable = true;
     bool holding = false;
     std::vector<Drawn> held;
+    std::vector<Graphics::PixelRect> owed;
 };

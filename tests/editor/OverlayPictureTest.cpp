@@ -1,11 +1,15 @@
 #include "editor/OverlayPicture.h"
+#include "tests/common/GlWindow.h"
 #include "tests/common/HeadlessImGui.h"
 
+#include <GL/glew.h>
 #include <algorithm>
 #include <array>
+#include <backends/imgui_impl_opengl3.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -180,4 +184,82 @@ TEST(OverlayPictureTest, DrawnWithinRectanglesItCoversThemAsTheWholeDoesAndNothi
     EXPECT_EQ(calls, 1);
     EXPECT_LT(drawnIndices * 4, wholeIndices) << "the triangles far from the rectangles were drawn";
     EXPECT_EQ(OverlayPicture::Of(data).notes, before.notes) << "the draw data as it was";
+}
+
+namespace
+{
+class OverlayOverAFrame : public GlWindowTest
+{
+protected:
+    OverlayOverAFrame() : GlWindowTest(480, 270) {}
+};
+
+}   // namespace
+
+// Drawn by the editor's back end over two frames that differ in every channel, the overlay gives
+// the same pixels wherever it says it hides the frame: within its opaque window, whose body it
+// hides nearly all of, but not its title bar, a see-through window or the fringe of either.
+TEST_F(OverlayOverAFrame, WhereItHidesTheFrameItsPixelsAreItsOwn)
+{
+    HeadlessImGui imgui;
+    ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 330"));
+    imgui.body = [] {
+        ImGui::SetNextWindowPos({40, 20});
+        ImGui::SetNextWindowSize({300, 200});
+        ImGui::Begin("Opaque");
+        ImGui::Text("Text over an opaque background");
+        ImGui::Button("A button", {200, 40});
+        ImGui::End();
+        ImGui::SetNextWindowPos({300, 100});
+        ImGui::SetNextWindowSize({160, 150});
+        ImGui::SetNextWindowBgAlpha(0.5f);
+        ImGui::Begin("See-through");
+        ImGui::Text("over both");
+        ImGui::End();
+    };
+    ImGui_ImplOpenGL3_NewFrame();
+    imgui.Frame();
+    imgui.Frame();
+    ImDrawData& data = *ImGui::GetDrawData();
+    const OverlayPicture picture = OverlayPicture::Of(data);
+    // The window's pixels after the overlay is drawn by the editor's back end over a frame
+    // cleared to `under`.
+    const auto drawnOver = [&](float r, float g, float b) {
+        glClearColor(r, g, b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(&data);
+        return gl->Pixels();
+    };
+    const std::vector<unsigned char> overRed = drawnOver(1, 0, 0), overCyan = drawnOver(0, 1, 1);
+    ImGui_ImplOpenGL3_Shutdown();
+
+    const auto same = [&](int x, int y) {
+        const size_t at = (static_cast<size_t>(y) * width + x) * 4;
+        return std::equal(&overRed[at], &overRed[at] + 3, &overCyan[at]);
+    };
+    long hidden = 0, differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const bool hides = std::any_of(picture.hides.begin(), picture.hides.end(),
+                                           [&](const Graphics::PixelRect& r) { return Covers(r, x, y); });
+            if (hides)
+            {
+                ++hidden;
+                ASSERT_TRUE(same(x, y)) << "the frame shows through at " << x << ", " << y;
+            }
+            differing += !same(x, y);
+        }
+    // The opaque window's body: below its title bar, less its rounded bottom corners.
+    const int titleBar = static_cast<int>(ImGui::GetFrameHeight());
+    const Graphics::PixelRect body{40 + 5, height - 220 + 5, 340 - 5, height - 20 - titleBar};
+    long bodyHidden = 0;
+    for (int y = body.y0; y < body.y1; ++y)
+        for (int x = body.x0; x < body.x1; ++x)
+            bodyHidden += std::any_of(picture.hides.begin(), picture.hides.end(),
+                                      [&](const Graphics::PixelRect& r) { return Covers(r, x, y); });
+    EXPECT_GT(bodyHidden * 10, 9L * (body.x1 - body.x0) * (body.y1 - body.y0)) << "its body is hidden";
+    EXPECT_GT(differing, 1000) << "the title bars and the see-through window show the frame";
+    EXPECT_GT(hidden, 0);
 }

@@ -806,7 +806,7 @@ TEST_F(DrawTest, TheEditorOverlayAfterTheDebugLinesLiesOverEveryQueuedDraw)
         graphics.DrawDebugLines();
         // As the editor does: the frame so far to the window, then the overlay over it, which a
         // scissored clear of the window's left half stands in for.
-        graphics.CopyFrameToWindow({{0, 0, width / 2, height}}, false);
+        graphics.CopyFrameToWindow({{0, 0, width / 2, height}}, {}, false);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, width / 2, height);
         glClearColor(0, 0, 1, 1);
@@ -1025,7 +1025,8 @@ void DrawSeeThrough(const Graphics::PixelRect& area, const std::vector<Graphics:
 
 // The editor's overlay is drawn straight into the window over the kept frame, over the parts it
 // names: frame by frame the screen shows what drawing everything again and showing it whole
-// shows, while the overlay opens, rests, moves and goes and the game changes under and beside it.
+// shows, while the overlay opens, rests, moves and goes and the game changes under and beside it,
+// also where an opaque window of it hides the game, which is then drawn only once it shows.
 TEST_F(OnScreenDrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgainShows)
 {
     WindowSystem& windows = WindowSystem::GetInstance();
@@ -1036,15 +1037,23 @@ TEST_F(OnScreenDrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgai
     TestDataFolder data;
     data.WritePng("Textures/Quadrants.png", 2, 2, 4, Quadrants);
     const int texture = TextureLibrary::GetInstance().FindOrLoad("Quadrants");
-    // A menu bar along the top and a window, which moves and closes; the game's small quad at `at`.
+    // A menu bar along the top and a window, which moves and closes; then an opaque window over
+    // the game, which moves off it (the game's small quad at `at`, over the squares of the kept
+    // frame from 64 to 128 across and 0 to 64 up while it is at 0 to 1).
     struct Step
     {
         const char* what;
         float at;
-        std::vector<Graphics::PixelRect> overlay;
+        std::vector<Graphics::PixelRect> overlay, opaque = {};
+        enum
+        {
+            Either,
+            Drawn,    // the kept frame draws some of the game again
+            Spared,   // it draws none
+        } game = Either;
     };
     const Graphics::PixelRect bar{0, height - 8, width, height}, panel{20, 20, 70, 60},
-        moved{90, 30, 150, 80};
+        moved{90, 30, 150, 80}, solid{30, 0, 130, 66}, aside{0, 0, 40, 40};
     const std::vector<Step> steps = {
         {"no overlay", -6, {}},
         {"the overlay opens", -6, {bar, panel}},
@@ -1057,11 +1066,18 @@ TEST_F(OnScreenDrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgai
         {"its window closes", 1, {bar}},
         {"it goes", 1, {}},
         {"the game changes", 4, {}},
+        {"an opaque window opens over the game, which moves under it", 0, {bar}, {solid}, Step::Spared},
+        {"the game changes under it alone", 0.5f, {bar}, {solid}, Step::Spared},
+        {"nothing changes under it", 0.5f, {bar}, {solid}, Step::Spared},
+        {"the game changes under it alone, found by a rehearsal", 1, {bar}, {solid}},
+        {"and drawn nowhere", 1, {bar}, {solid}, Step::Spared},
+        {"it moves off the game", 1, {bar}, {aside}, Step::Drawn},
+        {"it goes, and the game changes", 0, {}},
     };
     std::vector<std::vector<unsigned char>> screens[2];
     for (const bool keeping : {true, false})
     {
-        std::vector<Graphics::PixelRect> drawn;   // the overlay last drawn
+        std::vector<Graphics::PixelRect> drawn;   // the overlay last drawn, opaque parts last
         graphics.keepingLayers = keeping;
         windows.picture.Reset();
         GraphicsSystem::OnFramebufferResize(windows.window, width, height);   // a new window's first frame
@@ -1074,21 +1090,39 @@ TEST_F(OnScreenDrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgai
             graphics.BeginFrame();
             graphics.Draw(Request(-1, FullWindow));
             graphics.Draw(Request(texture, small));
+            const size_t issued = graphics.IssuedDraws();
             FrameChange& picture = windows.picture;
-            if (!step.overlay.empty())
+            std::vector<Graphics::PixelRect> all = step.overlay;
+            all.insert(all.end(), step.opaque.begin(), step.opaque.end());
+            if (!all.empty())
             {
                 // As the editor: the overlay noted, then drawn over the window within its parts,
-                // each a colour of its own, not quite to their edges.
-                picture.NoteDigest(FrameChange::Digest(step.overlay.data(),
-                                                       step.overlay.size() * sizeof(Graphics::PixelRect), 0));
+                // each a colour of its own, not quite to their edges, the opaque ones whole.
+                picture.NoteDigest(
+                    FrameChange::Digest(all.data(), all.size() * sizeof(Graphics::PixelRect), 0));
                 if (picture.Drawing())
                 {
-                    const auto within = graphics.CopyFrameToWindow(step.overlay, step.overlay == drawn);
-                    drawn = step.overlay;
+                    const auto within = graphics.CopyFrameToWindow(all, step.opaque, all == drawn);
+                    if (keeping && step.game != Step::Either)
+                    {
+                        EXPECT_EQ(graphics.IssuedDraws() > issued, step.game == Step::Drawn) << step.what;
+                    }
+                    drawn = all;
                     glEnable(GL_SCISSOR_TEST);
                     for (const Graphics::PixelRect& r : step.overlay)
                         DrawSeeThrough({r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1},
                                        within.value_or(std::vector<Graphics::PixelRect>{r}));
+                    for (const Graphics::PixelRect& r : step.opaque)
+                        for (const Graphics::PixelRect& w :
+                             within.value_or(std::vector<Graphics::PixelRect>{r}))
+                            if (r.Overlaps(w))
+                            {
+                                glScissor(std::max(r.x0, w.x0), std::max(r.y0, w.y0),
+                                          std::min(r.x1, w.x1) - std::max(r.x0, w.x0),
+                                          std::min(r.y1, w.y1) - std::max(r.y0, w.y0));
+                                glClearColor(0.2f, 0.2f, 0.6f, 1);
+                                glClear(GL_COLOR_BUFFER_BIT);
+                            }
                     glDisable(GL_SCISSOR_TEST);
                 }
             }
@@ -1106,6 +1140,9 @@ TEST_F(OnScreenDrawTest, AnOverlayOverTheKeptFrameShowsWhatDrawingEverythingAgai
     EXPECT_FALSE(screens[1][1] == screens[1][0]) << "the overlay shows";
     EXPECT_FALSE(screens[1][5] == screens[1][3]) << "the game changed under it";
     EXPECT_FALSE(screens[1][6] == screens[1][5]) << "its window moved";
+    EXPECT_FALSE(screens[1][16] == screens[1][15]) << "the opaque window moved off the game";
+    EXPECT_FALSE(screens[1][17] == screens[1][16]) << "the game changed where it had been";
+    EXPECT_TRUE(screens[1][15] == screens[1][11]) << "nothing under the opaque window shows";
     graphics.keepingLayers = true;
     windows.picture.Reset();
 }

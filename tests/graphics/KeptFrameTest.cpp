@@ -85,19 +85,62 @@ TEST(KeptFrameChanges, OnlyThePixelsOfDrawsWithoutAPartnerAreDrawnAgain)
          {{0, 0, Width, Height}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Text(KeptFrame::Changes(kept, c.now, c.also, Width, Height)), Text(c.expected)) << c.name;
+        EXPECT_EQ(Text(KeptFrame::Changes(kept, c.now, c.also, {}, Width, Height).now), Text(c.expected))
+            << c.name;
 }
 
 TEST(KeptFrameChanges, SquaresAreGatheredIntoFewRectangles)
 {
     // A 3 x 2 block, a lone square beside it, and a run that is wider than the block above it.
     const std::vector<Rect> also = {Square(1, 1, 3, 2), Square(6, 1), Square(1, 3, 4, 1)};
-    EXPECT_EQ(Text(KeptFrame::Changes({}, {}, also, Width, Height)),
+    EXPECT_EQ(Text(KeptFrame::Changes({}, {}, also, {}, Width, Height).now),
               Text({Square(1, 1, 3, 2), Square(6, 1), Square(1, 3, 4, 1)}));
     // The last row and column of squares are cut at the window's edge.
-    EXPECT_EQ(Text(KeptFrame::Changes({}, {}, {{Width - 10, Height - 10, Width - 8, Height - 8}}, Width - 7,
-                                      Height - 7)),
+    EXPECT_EQ(Text(KeptFrame::Changes({}, {}, {{Width - 10, Height - 10, Width - 8, Height - 8}}, {},
+                                      Width - 7, Height - 7)
+                       .now),
               Text({{9 * T, 5 * T, Width - 7, Height - 7}}));
+}
+
+TEST(KeptFrameChanges, SquaresWhollyHiddenAreOwedUntilTheyShow)
+{
+    const Drawn background{1, {0, 0, 5 * T, T}};
+    const std::vector<Drawn> kept = {background, In(10, 0, 0), In(11, 1, 0)};
+    const std::vector<Drawn> moved = {background, In(10, 0, 0),
+                                      In(99, 1, 1)};   // over squares (1, 0) and (1, 1)
+    struct Case
+    {
+        const char* name;
+        std::vector<Drawn> now;
+        std::vector<Rect> also, hidden, drawn, owed;
+    } cases[] = {
+        {"a draw moved under a hiding rectangle", moved, {}, {Square(1, 0, 1, 2)}, {}, {Square(1, 0, 1, 2)}},
+        {"one that leaves a pixel of them out",
+         moved,
+         {},
+         {{T + 1, 0, 2 * T, 2 * T}},
+         {Square(1, 0, 1, 2)},
+         {}},
+        {"one over half of them", moved, {}, {Square(0, 1, 3, 2)}, {Square(1, 0)}, {Square(1, 1)}},
+        {"owed squares no longer hidden", kept, {Square(3, 2)}, {}, {Square(3, 2)}, {}},
+        {"owed squares still hidden", kept, {Square(3, 2)}, {Square(2, 1, 3, 3)}, {}, {Square(3, 2)}},
+        {"most of the window changed: all of it drawn at once, nothing owed",
+         {background, In(10, 0, 0), In(11, 1, 0), {77, {10, 10, Width - 10, Height - 40}}},
+         {},
+         {Square(0, 0, 2, 2)},
+         {{0, 0, Width, Height}},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        const KeptFrame::Redraw redraw = KeptFrame::Changes(kept, c.now, c.also, c.hidden, Width, Height);
+        EXPECT_EQ(Text(redraw.now), Text(c.drawn)) << c.name;
+        EXPECT_EQ(Text(redraw.owed), Text(c.owed)) << c.name;
+    }
+    // The last square, cut at the window's edge, is hidden by a rectangle that reaches the edge.
+    const Rect corner{9 * T, 5 * T, Width - 7, Height - 7};
+    EXPECT_EQ(Text(KeptFrame::Changes({}, {}, {corner}, {corner}, Width - 7, Height - 7).owed),
+              Text({corner}));
 }
 
 namespace
