@@ -208,6 +208,7 @@ const std::vector<Route>& Routes()
         {{"level under the lose panel", true}, nullptr, S::LosePause},
         {{"confirm screen over the paused level", true}, nullptr, S::MenuPause, true},
         {{"busy level under the editor's Scene Editor", false}, nullptr, S::NotPaused, false, true},
+        {{"main menu under the editor's Scene Editor", true}, S::MainMenuScene, S::NotPaused, false, true},
     };
     return routes;
 }
