@@ -23,10 +23,10 @@
 // they differ from the draws the kept frame holds. A frame that issues anything sooner (a draw
 // drawn at once, a texture change while draws are queued) draws them all from its clear;
 // anything drawn after them leaves the kept frame holding nothing known, to be drawn in full next
-// time. Queued draws are known by their notes (NoteRequest), their texture and, for a shader that
-// reads the time, the time; a texture of the caller's own changes only where DrawKept says it did.
-// Where an overlay drawn over the frame hides it (CopyFrameToWindow), drawing again waits until
-// the overlay no longer does.
+// time. Queued draws are known by their notes (Submit digests them), their texture and, for a
+// shader that reads the time, the time; a texture of the caller's own changes only where DrawKept
+// says it did. Where an overlay drawn over the frame hides it (CopyFrameToWindow), drawing again
+// waits until the overlay no longer does.
 // Where the window keeps its frame between presents (WindowSystem::PresentsParts), only the parts
 // drawn again since the last copy are copied, and the present is told to show those alone.
 #include "engine/BaseSystem.h"
