@@ -16,6 +16,7 @@ bool UnsavedChangesRequested = false;
 EditedScene SceneAsEdited;
 int PendingSceneAction = PendingNone;
 std::string PendingSceneName;
+bool ResumeAfterAnswer = false;
 char RenameSceneBuffer[256] = "";
 std::string SceneEditorMessage;
 char ArchetypeNameBuffer[256] = "";
@@ -30,6 +31,7 @@ void ResetEditorState()
     SceneAsEdited.Clear();
     PendingSceneAction = PendingNone;
     PendingSceneName.clear();
+    ResumeAfterAnswer = false;
     RenameSceneBuffer[0] = '\0';
     SceneEditorMessage.clear();
     ArchetypeNameBuffer[0] = '\0';

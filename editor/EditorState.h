@@ -31,6 +31,8 @@ enum PendingAction : int
 };
 extern int PendingSceneAction;
 extern std::string PendingSceneName;   // a scene path (load) or a new file name (rename)
+// The game ran when it asked for the change held back: the question holds it only until answered.
+extern bool ResumeAfterAnswer;
 
 // Text of the rename field, and a message of the scene editor (why a save, load or rename
 // failed); empty when all went well.

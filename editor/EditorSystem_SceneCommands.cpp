@@ -3,7 +3,8 @@
 // (and PendingSceneName) until the modal is answered: "Save" runs it after a successful save,
 // "Don't Save" drops the edits and runs it, "Cancel" drops the command. The scene system asks the
 // same question through UnsavedEditsGuard before any scene change the game wants (a button, the
-// next level, a request), so no change of scene passes unsaved edits by.
+// next level, a request), so no change of scene passes unsaved edits by; the game is held while
+// it asks and, if it ran before, runs on once the question is answered.
 #include "editor/EditorState.h"
 #include "editor/EditorWidgets.h"
 #include "editor/EditorWindows.h"
@@ -20,12 +21,22 @@
 
 namespace
 {
+// The editor's own commands leave the game paused once they have run, as a stop does.
 void HoldBack(int action, std::string name)
 {
     PendingSceneAction = action;
     PendingSceneName = std::move(name);
     UnsavedChangesRequested = true;
     EditorPaused = true;
+    ResumeAfterAnswer = false;
+}
+
+// The modal was answered and closed, whatever the answer.
+void Answered()
+{
+    if (ResumeAfterAnswer)
+        EditorPaused = false;
+    ResumeAfterAnswer = false;
 }
 
 // Reloads the scene loaded last at the end of this frame.
@@ -60,7 +71,10 @@ public:
     {
         if (!HasUnsavedChanges)
             return true;
+        // The game is held while the question is asked, and runs on after it if it ran before.
+        const bool resume = ResumeAfterAnswer || !EditorPaused;
         HoldBack(PendingLoadScene, path);
+        ResumeAfterAnswer = resume;
         return false;
     }
 
@@ -218,6 +232,7 @@ void DrawUnsavedChangesModal()
     if (ImGui::Button("Save", ImVec2(120, 0)) && SaveActiveScene())
     {
         RunHeldBack(false);
+        Answered();
         ImGui::CloseCurrentPopup();
     }
     ImGui::SameLine();
@@ -227,6 +242,7 @@ void DrawUnsavedChangesModal()
         // A command that fails leaves the scene and its edits where they were.
         if (!RunHeldBack(true))
             HasUnsavedChanges = true;
+        Answered();
         ImGui::CloseCurrentPopup();
     }
     ImGui::SameLine();
@@ -234,6 +250,7 @@ void DrawUnsavedChangesModal()
     {
         PendingSceneName.clear();
         PendingSceneAction = PendingNone;
+        Answered();
         ImGui::CloseCurrentPopup();
     }
     ImGui::PopTextWrapPos();

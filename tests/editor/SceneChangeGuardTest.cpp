@@ -111,10 +111,12 @@ TEST_F(SceneChangeGuardTest, EveryChangeTheGameAsksForWaitsForTheAnswerToTheQues
             const std::string original = TempFolder::ReadFile(file);
             Start(path.from, path.overlay);
             EditScene(added);
+            ASSERT_FALSE(EditorPaused) << "the game runs";
 
             path.change();
             Frames(2);
             ASSERT_TRUE(HeadlessImGui::IsShown("Unsaved Changes"));
+            EXPECT_TRUE(EditorPaused) << "the game is held while the question is asked";
             EXPECT_EQ(flow.Current(), path.from) << "nothing happened yet";
             EXPECT_TRUE(SceneHolds(added));
             EXPECT_EQ(TempFolder::ReadFile(file), original);
@@ -129,7 +131,32 @@ TEST_F(SceneChangeGuardTest, EveryChangeTheGameAsksForWaitsForTheAnswerToTheQues
             EXPECT_EQ(SceneHolds(added), !ran || (answer == "Save" && path.to == std::string(path.from)));
             EXPECT_EQ(HasUnsavedChanges, !ran) << "the flag stays with the edited scene only";
             EXPECT_EQ(Scenes().PauseOverlay() != nullptr, !ran && path.overlay != SceneSystem::NotPaused);
+            EXPECT_FALSE(EditorPaused) << "the game runs on after the answer, as it ran before";
         }
+}
+
+// A game paused from the menu bar before the question stays paused after it.
+TEST_F(SceneChangeGuardTest, AGamePausedBeforeTheQuestionStaysPausedAfterIt)
+{
+    for (const char* answer : {"Save", "Don't Save", "Cancel"})
+    {
+        SCOPED_TRACE(answer);
+        Start("Data/Scenes/LevelScene2.json", SceneSystem::NotPaused);
+        EditScene("Added");
+        ChooseFromMenuBar({"||###PlayControl"});
+        Frames();
+        ASSERT_TRUE(EditorPaused);
+        Scenes().RequestReload();
+        Frames(2);
+        ASSERT_TRUE(HeadlessImGui::IsShown("Unsaved Changes"));
+        PressButton("Unsaved Changes", answer);
+        imgui.MoveMouse(ImVec2(1900, 1070));
+        Frames(2);
+        EXPECT_FALSE(HeadlessImGui::IsShown("Unsaved Changes"));
+        EXPECT_TRUE(EditorPaused);
+        ChooseFromMenuBar({">###PlayControl"});
+        Frames();
+    }
 }
 
 TEST_F(SceneChangeGuardTest, TheUnsavedFlagGoesWithItsSceneAndNothingWaitsWithoutEdits)

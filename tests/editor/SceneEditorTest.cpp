@@ -231,6 +231,7 @@ TEST_F(SceneEditorTest, TheModalStandsBeforeEveryCommandThatWouldReplaceAnEdited
             Frames(2);
             EXPECT_FALSE(HeadlessImGui::IsShown("Unsaved Changes"));
             EXPECT_EQ(PendingSceneAction, PendingNone);
+            EXPECT_TRUE(EditorPaused) << "the editor's own commands leave the game paused";
             const std::string answer_ = answer;
             const bool ran = answer_ != "Cancel";
             const std::string renamed = SceneFile("Renamed" + std::to_string(round) + ".json");
