@@ -81,7 +81,11 @@ bool EditorSystem::Init()
     SceneSystem::GetInstance().SetChangeGuard(&UnsavedEditsGuard());
     overlayInput.Clear();
     InputSystem::GetInstance().onPressOrRelease = [this](int code, bool pressed) {
-        overlayInput.Note(code, pressed);
+        const InputSystem& input = InputSystem::GetInstance();
+        std::optional<ImVec2> pointer;
+        if (input.pointerKnown)
+            pointer = ImVec2(static_cast<float>(input.pointerX), static_cast<float>(input.pointerY));
+        overlayInput.Note(code, pressed, pointer);
     };
     MessagingSystem::GetInstance().Post(MessageType::Window, "forceDT: 1");
     EditorPaused = false;

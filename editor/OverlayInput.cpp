@@ -3,14 +3,17 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 
-void OverlayInput::Note(int code, bool pressed)
+void OverlayInput::Note(int code, bool pressed, std::optional<ImVec2> pointer)
 {
     if (!InputSystem::IsPolled(code))
         return;
     Code& c = codes[code];
     const bool last = c.shown != (c.waiting % 2 == 1);   // as it stands once all waiting are shown
-    if (pressed != last)
-        ++c.waiting;
+    if (pressed == last)
+        return;
+    ++c.waiting;
+    if (code < InputSystem::MouseButtons)
+        pointers[code].push_back(pointer);
 }
 
 void OverlayInput::HandOver(ImGuiIO& io)
@@ -29,8 +32,16 @@ void OverlayInput::HandOver(ImGuiIO& io)
             io.KeysDown[code] = c.shown;
             modifiers |= code >= GLFW_KEY_LEFT_SHIFT && code <= GLFW_KEY_RIGHT_SUPER;
         }
-        else if (code < IM_ARRAYSIZE(io.MouseDown))
+        else
+        {
+            const std::optional<ImVec2> pointer = pointers[code].front();
+            pointers[code].pop_front();
+            if (code >= IM_ARRAYSIZE(io.MouseDown))
+                continue;
             io.MouseDown[code] = c.shown;
+            if (pointer)
+                io.MousePos = *pointer;
+        }
     }
     if (!modifiers)
         return;
@@ -45,4 +56,6 @@ void OverlayInput::Clear()
 {
     for (Code& c : codes)
         c = Code{};
+    for (auto& waiting : pointers)
+        waiting.clear();
 }

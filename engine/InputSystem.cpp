@@ -89,6 +89,8 @@ void InputSystem::Reset()
     std::fill(std::begin(pressedSincePoll), std::end(pressedSincePoll), false);
     std::fill(std::begin(releasedSincePoll), std::end(releasedSincePoll), false);
     cursorX = cursorY = 0;
+    pointerKnown = false;
+    pointerX = pointerY = 0;
     overlayHasMouse = overlayHasKeyboard = false;
 }
 
@@ -120,6 +122,9 @@ void InputSystem::OnCursorPos(GLFWwindow*, double x, double y)
     const double ndcX = 2.0 * x / windows.width - 1.0;
     const double ndcY = 1.0 - 2.0 * y / windows.height;
     InputSystem& input = GetInstance();
+    input.pointerKnown = true;
+    input.pointerX = x;
+    input.pointerY = y;
     if (input.onCursorMoved)
         input.onCursorMoved(static_cast<float>(ndcX), static_cast<float>(ndcY));
     input.cursorX = ndcX;

@@ -53,6 +53,11 @@ public:
     std::function<void(int code, bool pressed)> onPressOrRelease;
 
     double cursorX = 0, cursorY = 0;
+    // Where the last cursor event put the pointer, in window pixels; none yet while not known.
+    // An event handler reads it as where the pointer stood at its own event, which the frame's
+    // cursorX and cursorY may have left behind.
+    bool pointerKnown = false;
+    double pointerX = 0, pointerY = 0;
     int state[StateSize] = {};
 
     // Set every frame by an overlay drawn over the game (the editor): the pointer, or the

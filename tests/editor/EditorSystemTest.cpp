@@ -223,4 +223,28 @@ TEST_F(EditorTapTest, AKeyOrButtonTappedBetweenTwoFramesActsInTheEditor)
     Frames(2);
     EXPECT_TRUE(HeadlessImGui::IsShown("Rename Scene File"));
 }
+
+// A menu item clicked, and the pointer moved on before the frame that hands the release over, as
+// a quick hand does: the click is taken where it was made.
+TEST_F(EditorTapTest, AClickIsTakenWhereItWasMadeThoughThePointerMovedOnBeforeItsFrame)
+{
+    LoadScene("Data/Scenes/LevelScene1.json");
+    SetEditorVisible(true);
+    imgui.Frame();
+    ASSERT_TRUE(
+        imgui.ClickItem("##MainMenuBar", HeadlessImGui::ItemId("##MainMenuBar", {"##menubar", "View"})));
+    const char* menu = "##Menu_00";
+    const std::optional<ImVec2> item = imgui.Locate(menu, HeadlessImGui::ItemId(menu, {"Scene Editor"}));
+    ASSERT_TRUE(item);
+    ASSERT_FALSE(ShowSceneEditor);
+
+    InputSystem::OnCursorPos(nullptr, item->x, item->y);
+    InputSystem::OnMouseButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    imgui.Frame();
+    InputSystem::OnMouseButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    InputSystem::OnCursorPos(nullptr, 1900, 1070);
+    imgui.MoveMouse(ImVec2(1900, 1070));   // where the back end finds the pointer at the next frame
+    Frames();
+    EXPECT_TRUE(ShowSceneEditor);
+}
 }   // namespace

@@ -53,6 +53,36 @@ TEST(OverlayInput, EveryChangeBetweenTwoFramesReachesImGuiInItsOwnFrame)
     }
 }
 
+// The pointer moved on between a button's change and the frame that hands it over: ImGui sees the
+// change where it was made, and the pointer where the back end finds it once nothing waits.
+TEST(OverlayInput, AButtonsChangeIsSeenWhereThePointerStoodWhenItWasMade)
+{
+    OverlayInput input;
+    ImGuiIO io;
+    const ImVec2 item(40, 30), away(900, 700), moved(500, 500);
+    input.Note(GLFW_MOUSE_BUTTON_LEFT, Press, item);
+    input.Note(GLFW_MOUSE_BUTTON_LEFT, Release, moved);
+    io.MousePos = away;   // as the back end set it
+    input.HandOver(io);
+    EXPECT_TRUE(io.MouseDown[0]);
+    EXPECT_EQ(io.MousePos.x, item.x);
+    EXPECT_EQ(io.MousePos.y, item.y);
+    io.MousePos = away;
+    input.HandOver(io);
+    EXPECT_FALSE(io.MouseDown[0]);
+    EXPECT_EQ(io.MousePos.x, moved.x);
+    io.MousePos = away;
+    input.HandOver(io);
+    EXPECT_EQ(io.MousePos.x, away.x) << "nothing waits";
+
+    // Where the pointer was not known, and for keys, the back end's place stays.
+    input.Note(GLFW_MOUSE_BUTTON_LEFT, Press);
+    input.Note(GLFW_KEY_A, Press);
+    input.HandOver(io);
+    EXPECT_TRUE(io.MouseDown[0] && io.KeysDown[GLFW_KEY_A]);
+    EXPECT_EQ(io.MousePos.x, away.x);
+}
+
 TEST(OverlayInput, ModifiersFollowTheKeysAndUntouchedCodesKeepWhatTheBackEndSet)
 {
     OverlayInput input;
