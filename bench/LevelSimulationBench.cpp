@@ -121,7 +121,7 @@ static void BM_LevelSimulation(benchmark::State& state)
         }
         state.SetIterationTime((frames - drawing) / FramesPerRun);
         wholeFrames += frames;
-        ended = ended || scenes.pauseKind != SceneSystem::NotPaused;
+        ended = ended || scenes.PauseShown() != SceneSystem::NotPaused;
     }
     if (ended)
         state.SkipWithError("the level was decided during the run");

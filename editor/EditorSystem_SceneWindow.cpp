@@ -151,7 +151,7 @@ void DrawLoadSceneMenu()
     if (!ImGui::BeginMenu("Load Scene"))
         return;
     // A copy: choosing an entry can rescan the list.
-    const std::vector<std::string> files = SceneSystem::GetInstance().sceneFiles;
+    const std::vector<std::string> files = SceneSystem::GetInstance().SceneFiles();
     for (const std::string& file : files)
         if (ImGui::MenuItem(file.c_str()))
             LoadSceneEntry(file);

@@ -63,6 +63,9 @@ public:
     void RequestReload();                        // the scene loaded last, read again; none without a scene
     void RequestLoad(const std::string& path);   // that scene, after any reload; a later request replaces it
     bool SceneChangeRequested() const { return loadRequested || queuedLoadRequested; }
+    bool ReloadRequested() const { return loadRequested; }
+    // The path the current scene was loaded from (its new one after a rename): what a reload reads.
+    const std::string& LoadedScenePath() const { return pendingScenePath; }
     // Asked before every scene change and told of every new current scene (of the current one at
     // once); null for none. Not owned: it outlives its installation.
     void SetChangeGuard(SceneChangeGuard* guard);
@@ -70,6 +73,7 @@ public:
     // Pauses with that kind's overlay, switches to it from another kind, or resumes when the
     // kind is the one already shown or 0. Takes effect at the end of the frame.
     void TogglePause(PauseKind kind);
+    PauseKind PauseShown() const { return pauseKind; }   // shown, or opening at the end of the frame
     // The confirm screen over whatever is shown, opened or closed at the end of the frame.
     void OpenConfirm();
     void CloseConfirm();
@@ -81,6 +85,17 @@ public:
     float GameSpeed() const { return gameSpeed; }
     // Seconds of game time in this level, the paused time left out.
     float LevelTime() const { return levelTimer; }
+    // The level timer as it stands: it runs from a level's load until it reaches its limit, and
+    // is halted while the level is paused.
+    struct LevelClock
+    {
+        float time, limit;
+        bool running, halted;
+    };
+    LevelClock LevelTimer() const
+    {
+        return {levelTimer, levelTimerLimit, levelTimerRunning, levelTimerHalted};
+    }
 
     static std::string PauseSceneFile(PauseKind kind);     // empty for a kind without overlay
     static bool IsOverlayScene(const std::string& path);   // a pause kind's scene or the confirm scene
@@ -102,6 +117,7 @@ public:
 
     // Scene files of "Data/Scenes", sorted by name.
     void ScanSceneFiles();
+    const std::vector<std::string>& SceneFiles() const { return sceneFiles; }   // as the last scan found them
     // Whether the current scene's file can take that name: a plain file name in valid UTF-8
     // (no '/' or '\\', not "." or "..", no control character, no blank at either end), ".json"
     // appended unless it ends so exactly, naming no other existing file. False with the reason
@@ -122,9 +138,14 @@ public:
     void LoadLevelCompleted();
     void SaveLevelCompleted();
     void SaveSettings();   // the volumes, then the completed levels
+    // The bus volumes the volume file gave (master, music, effects, interface), kept for saving
+    // when a bus cannot say its own.
+    const std::array<std::optional<float>, 4>& LoadedVolumes() const { return loadedVolumes; }
 
     // The window gained or lost focus; ignored without a current scene.
     void OnWindowFocus(bool focused);
+    // The focus the sound last followed (paused without it); a change waits while the editor is up.
+    bool SoundFocused() const { return lastWindowFocused; }
 
     static bool IsLevelScene(const std::string& path) { return path.find("LevelScene") != std::string::npos; }
     static bool IsLevelLoaderScene(const std::string& path)

@@ -60,7 +60,7 @@ void Resume()
 // In a paused level back to the main menu; elsewhere the game ends.
 void ConfirmYes()
 {
-    if (SceneSystem::GetInstance().pauseKind != SceneSystem::NotPaused)
+    if (SceneSystem::GetInstance().PauseShown() != SceneSystem::NotPaused)
         MoveTo(SceneSystem::MainMenuScene);
     else
         MessagingSystem::GetInstance().Post(MessageType::Window, "shutdown");

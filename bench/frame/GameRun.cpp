@@ -169,10 +169,11 @@ public:
     static std::string Settled()
     {
         const SceneSystem& scenes = SceneSystem::GetInstance();
-        if (scenes.pauseKind != SceneSystem::NotPaused)
+        if (scenes.PauseShown() != SceneSystem::NotPaused)
             return "the level was paused or decided during the run (pause kind " +
-                   std::to_string(scenes.pauseKind) + ", " + std::to_string(BehaviorCountBoard::DeadCount) +
-                   " dead, " + std::to_string(BehaviorCountBoard::ExitedCount) + " out)";
+                   std::to_string(scenes.PauseShown()) + ", " +
+                   std::to_string(BehaviorCountBoard::DeadCount) + " dead, " +
+                   std::to_string(BehaviorCountBoard::ExitedCount) + " out)";
         if (scenes.CurrentScene() && scenes.CurrentScene()->SpotlightsCreated > 0)
             return "the level was settled during the run: its spotlight opened";
         return "";
@@ -221,10 +222,11 @@ std::string Standing(const Route& route)
         return "no scene is loaded";
     if (route.scene && !SamePath(scenes.CurrentScene()->SceneFile, route.scene))
         return "the scene is " + scenes.CurrentScene()->SceneFile + ", not " + route.scene;
-    if (scenes.pauseKind != route.pause || (route.pause != SceneSystem::NotPaused && !scenes.PauseOverlay()))
-        return "pause kind " + std::to_string(scenes.pauseKind) + " stands, not " +
+    if (scenes.PauseShown() != route.pause ||
+        (route.pause != SceneSystem::NotPaused && !scenes.PauseOverlay()))
+        return "pause kind " + std::to_string(scenes.PauseShown()) + " stands, not " +
                std::to_string(route.pause) + " with its overlay";
-    if (route.confirm && !(scenes.confirmActive && scenes.ConfirmOverlay()))
+    if (route.confirm && !(scenes.ConfirmShown() && scenes.ConfirmOverlay()))
         return "the confirm screen is not open";
     if (route.editor && !(IsEditorVisible() && ShowSceneEditor))
         return "the editor's Scene Editor is not shown";

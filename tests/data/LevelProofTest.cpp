@@ -334,7 +334,7 @@ void PlayOut(LevelPlay& play, const Proof& proof)
     std::sort(plan.begin(), plan.end(), [](const Click& a, const Click& b) { return a.at < b.at; });
     size_t next = 0;
     constexpr float Limit = 90;   // seconds: every level is decided well before
-    while (scenes.pauseKind == SceneSystem::NotPaused && play.time < Limit)
+    while (scenes.PauseShown() == SceneSystem::NotPaused && play.time < Limit)
     {
         if (next < plan.size() && play.time >= plan[next].at)
         {
@@ -369,7 +369,7 @@ TEST_P(LevelProof, PlaysToItsOutcome)
     const SceneSystem& scenes = SceneSystem::GetInstance();
     const SceneSystem::PauseKind expected =
         proof.outcome == Outcome::Won ? SceneSystem::WinPause : SceneSystem::LosePause;
-    EXPECT_EQ(scenes.pauseKind, expected) << "after " << play.time << " s: " << Counts();
+    EXPECT_EQ(scenes.PauseShown(), expected) << "after " << play.time << " s: " << Counts();
     ASSERT_NE(scenes.PauseOverlay(), nullptr);
     EXPECT_EQ(scenes.PauseOverlay()->SceneFile, SceneSystem::PauseSceneFile(expected));
     EXPECT_EQ(BehaviorCountBoard::DeadCount, proof.dead) << Counts();
@@ -445,7 +445,7 @@ TEST_P(LevelTiming, AWinningPlanStillWinsAtAPlayersTiming)
         }
     LevelPlay play;
     PlayOut(play, moved);
-    EXPECT_EQ(SceneSystem::GetInstance().pauseKind, SceneSystem::WinPause)
+    EXPECT_EQ(SceneSystem::GetInstance().PauseShown(), SceneSystem::WinPause)
         << "after " << play.time << " s: " << Counts();
 }
 
@@ -456,13 +456,13 @@ TEST(LevelProofs, WinningTheLastLevelLeadsToTheEndOfTheGame)
 {
     LevelPlay play;
     PlayOut(play, ProofNamed("Level5Wins"));
-    ASSERT_EQ(SceneSystem::GetInstance().pauseKind, SceneSystem::WinPause) << Counts();
+    ASSERT_EQ(SceneSystem::GetInstance().PauseShown(), SceneSystem::WinPause) << Counts();
     Entity* next = SceneSystem::GetInstance().PauseOverlay()->entities.FindByName("NextSceneButton");
     ASSERT_NE(next, nullptr);
     play.ClickOn(*next);
     play.Frames(2);
     EXPECT_EQ(SceneSystem::GetInstance().CurrentScene()->SceneFile, "Data/Scenes/GameEndScene.json");
-    EXPECT_EQ(SceneSystem::GetInstance().pauseKind, SceneSystem::NotPaused);
+    EXPECT_EQ(SceneSystem::GetInstance().PauseShown(), SceneSystem::NotPaused);
 }
 
 // Each level offers the jobs its winning plan uses and no other; the camera shows the whole

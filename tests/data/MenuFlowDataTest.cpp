@@ -15,7 +15,7 @@ SceneSystem& Scenes() { return SceneSystem::GetInstance(); }
 std::string Overlay()
 {
     const SceneSystem& scenes = Scenes();
-    if (scenes.confirmActive && scenes.ConfirmOverlay())
+    if (scenes.ConfirmShown() && scenes.ConfirmOverlay())
         return scenes.ConfirmOverlay()->SceneFile;
     return scenes.PauseOverlay() ? scenes.PauseOverlay()->SceneFile : "none";
 }

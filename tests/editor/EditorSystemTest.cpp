@@ -157,7 +157,7 @@ TEST_F(EditorSystemTest, ClicksOverAnEditorWindowAndKeysTypedIntoAFieldNeverReac
         EXPECT_EQ(input.GetState(key), 0) << "key " << key;
     EXPECT_FALSE(Engine::OnKeyMessage("269, 1")) << "End typed into the field";
     EXPECT_FALSE(WindowSystem::GetInstance().closeRequested);
-    EXPECT_EQ(SceneSystem::GetInstance().pauseKind, SceneSystem::NotPaused) << "Escape did not pause";
+    EXPECT_EQ(SceneSystem::GetInstance().PauseShown(), SceneSystem::NotPaused) << "Escape did not pause";
     for (int key : gameKeys)
         io.KeysDown[key] = false;
     io.KeysDown[Key::LeftControl] = false;
@@ -178,7 +178,7 @@ TEST_F(EditorSystemTest, ClicksOverAnEditorWindowAndKeysTypedIntoAFieldNeverReac
     Frames(2);
     io.KeysDown[Key::Escape] = false;
     Frames(2);
-    EXPECT_EQ(SceneSystem::GetInstance().pauseKind, SceneSystem::MenuPause)
+    EXPECT_EQ(SceneSystem::GetInstance().PauseShown(), SceneSystem::MenuPause)
         << "a fresh Escape pauses the level";
     EXPECT_TRUE(Engine::OnKeyMessage("269, 1"));
     EXPECT_TRUE(WindowSystem::GetInstance().closeRequested);

@@ -167,8 +167,8 @@ TEST_F(SceneEditorTest, RenamingRefusesUnsafeNamesAndNeverReplacesAFile)
             EXPECT_EQ(SceneFiles(), files);
             current = c.renamedTo;
             EXPECT_EQ(flow.Current(), "Data/Scenes/" + current);
-            EXPECT_EQ(Scenes().pendingScenePath, "Data/Scenes/" + current);
-            EXPECT_EQ(std::count(Scenes().sceneFiles.begin(), Scenes().sceneFiles.end(), current), 1);
+            EXPECT_EQ(Scenes().LoadedScenePath(), "Data/Scenes/" + current);
+            EXPECT_EQ(std::count(Scenes().SceneFiles().begin(), Scenes().SceneFiles().end(), current), 1);
         }
     }
     EXPECT_EQ(TempFolder::ReadFile(SceneFile("LevelScene5.json")), level5);

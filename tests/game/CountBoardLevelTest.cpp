@@ -36,7 +36,7 @@ protected:
         BehaviorCountBoard::ExitedCount = exited;
     }
 
-    int PauseKind() const { return SceneSystem::GetInstance().pauseKind; }
+    int PauseKind() const { return SceneSystem::GetInstance().PauseShown(); }
 
     LevelFixture level;
     BehaviorCountBoard* board = nullptr;

@@ -307,7 +307,7 @@ TEST_F(MusicPlayerTest, TheLevelsSongPlaysOnBeneathTheWinAndLosePanels)
         BehaviorCountBoard::ExitedCount = c.exited;
         BehaviorCountBoard::EvaluateRequested = true;
         level.Frame();
-        ASSERT_EQ(SceneSystem::GetInstance().pauseKind, c.panel);
+        ASSERT_EQ(SceneSystem::GetInstance().PauseShown(), c.panel);
         EXPECT_EQ(level.SoundsNamed(c.jingle), 1u);
         EXPECT_FALSE(IsPlaying(effect)) << "the effects make way for the jingle";
         EXPECT_FALSE(IsPlaying(click));

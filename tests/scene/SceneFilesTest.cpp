@@ -24,7 +24,7 @@ TEST_F(SceneFilesTest, TheListHoldsOnlyJsonFilesSortedByName)
     TempFolder::WriteFile(Scene("Notes.txt"), "");
     TempFolder::WriteFile(Scene("AAA.json"), "{}");
     Scenes().ScanSceneFiles();
-    const std::vector<std::string>& files = Scenes().sceneFiles;
+    const std::vector<std::string>& files = Scenes().SceneFiles();
     EXPECT_TRUE(std::is_sorted(files.begin(), files.end()));
     EXPECT_EQ(files.front(), "AAA.json");
     EXPECT_EQ(std::count(files.begin(), files.end(), "Folder.json"), 0);
@@ -45,11 +45,11 @@ TEST_F(SceneFilesTest, RenamingKeepsTheFolderAddsTheExtensionAndNeverOverwrites)
     EXPECT_EQ(TempFolder::ReadFile(Scene("LevelScene5.json")), level5);
 
     EXPECT_TRUE(Scenes().RenameScene("Renamed"));
-    EXPECT_EQ(Scenes().pendingScenePath, "Data/Scenes/Renamed.json");
+    EXPECT_EQ(Scenes().LoadedScenePath(), "Data/Scenes/Renamed.json");
     EXPECT_EQ(Scenes().CurrentScene()->SceneFile, "Data/Scenes/Renamed.json");
     EXPECT_TRUE(fs::exists(Scene("Renamed.json")));
     EXPECT_FALSE(fs::exists(Scene("LevelScene2.json")));
-    EXPECT_EQ(std::count(Scenes().sceneFiles.begin(), Scenes().sceneFiles.end(), "Renamed.json"), 1);
+    EXPECT_EQ(std::count(Scenes().SceneFiles().begin(), Scenes().SceneFiles().end(), "Renamed.json"), 1);
 }
 
 TEST_F(SceneFilesTest, ANewSceneTakesTheFirstFreeUntitledNameAndBecomesCurrent)

@@ -54,10 +54,10 @@ TEST_F(SceneSettingsTest, VolumesRoundTripAndBadValuesAreSkipped)
     Write("AudioVolume.json", original);
     TraceCapture trace;
     Scenes().LoadAudioVolume();
-    EXPECT_EQ(Scenes().loadedVolumes[0], 0.8f);
-    EXPECT_EQ(Scenes().loadedVolumes[1], 0.25f);
-    EXPECT_FALSE(Scenes().loadedVolumes[2]);
-    EXPECT_FALSE(Scenes().loadedVolumes[3]);
+    EXPECT_EQ(Scenes().LoadedVolumes()[0], 0.8f);
+    EXPECT_EQ(Scenes().LoadedVolumes()[1], 0.25f);
+    EXPECT_FALSE(Scenes().LoadedVolumes()[2]);
+    EXPECT_FALSE(Scenes().LoadedVolumes()[3]);
     EXPECT_TRUE(trace.Contains("\"SfxVolume\" is -1, not a volume; ignored")) << trace.All();
     EXPECT_TRUE(trace.Contains("\"UiVolume\" is \"loud\", not a volume; ignored")) << trace.All();
 
@@ -140,7 +140,7 @@ TEST_F(SceneSettingsTest, DamagedFilesAreKeptAsideAndDefaultsUsed)
             Scenes().LoadAudioVolume();
             Scenes().LoadLevelCompleted();
             EXPECT_EQ(LevelCompleted, std::vector<int>{1}) << name << ": " << content;
-            EXPECT_FALSE(Scenes().loadedVolumes[0]) << name << ": " << content;
+            EXPECT_FALSE(Scenes().LoadedVolumes()[0]) << name << ": " << content;
             const std::string backup = File(name) + (backups ? ".bak" + std::to_string(backups + 1) : ".bak");
             ++backups;
             EXPECT_EQ(TempFolder::ReadFile(backup), content) << name;
@@ -313,7 +313,7 @@ TEST_F(SceneSettingsTest, EveryKindOfDamageIsSaidAndNothingThePlayerSavedIsLost)
         Scenes().LoadAudioVolume();
         Scenes().LoadLevelCompleted();
         EXPECT_EQ(LevelCompleted, c.levels);
-        EXPECT_EQ(Scenes().loadedVolumes[0], c.master);
+        EXPECT_EQ(Scenes().LoadedVolumes()[0], c.master);
         {
             std::optional<FileSizeLimit> full;
             if (c.diskFull)
@@ -404,7 +404,7 @@ TEST_F(SceneSettingsTest, WinningALevelUnlocksTheNextAndSavesAtOnce)
         Scenes().CurrentScene()->SceneFile = c.sceneFile;
         Scenes().pauseKind = SceneSystem::NotPaused;
         UnlockNextLevel();
-        EXPECT_EQ(Scenes().pauseKind, SceneSystem::WinPause) << c.sceneFile;
+        EXPECT_EQ(Scenes().PauseShown(), SceneSystem::WinPause) << c.sceneFile;
         EXPECT_EQ(LevelCompleted, c.levels) << c.sceneFile;
         EXPECT_EQ(ReadJson("LevelCompleted.json").at("LevelCompleted").get<std::vector<int>>(), c.levels)
             << c.sceneFile;

@@ -110,7 +110,7 @@ TEST_F(SceneSystemTest, StartsWithTheSplashSceneElseTheMainMenuElseAnySceneNever
     std::filesystem::remove_all(scenes);
     Scenes().Init();
     EXPECT_FALSE(Scenes().HasCurrentScene());
-    EXPECT_TRUE(Scenes().sceneFiles.empty());
+    EXPECT_TRUE(Scenes().SceneFiles().empty());
 }
 
 TEST_F(SceneSystemTest, ASceneThatFailsToLoadLeavesTheCurrentOneInPlace)
@@ -121,7 +121,7 @@ TEST_F(SceneSystemTest, ASceneThatFailsToLoadLeavesTheCurrentOneInPlace)
     EXPECT_FALSE(Scenes().LoadScene("Data/Scenes/Broken.json"));
     EXPECT_FALSE(Scenes().LoadScene("Data/Scenes/Missing.json"));
     EXPECT_EQ(Scenes().CurrentScene(), level);
-    EXPECT_EQ(Scenes().pendingScenePath, Level1);
+    EXPECT_EQ(Scenes().LoadedScenePath(), Level1);
     EXPECT_TRUE(trace.Contains("SCENE: [Data/Scenes/Broken.json] failed to load; the current scene stays"))
         << trace.All();
     flow.Frame();
@@ -198,9 +198,9 @@ TEST_F(SceneSystemTest, LoadingResetsCompletionSpeedOverlaysAndTheLevelsCounts)
     Scenes().gameSpeed = 3;
 
     Load(Level2);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
-    EXPECT_FALSE(Scenes().confirmActive);
-    EXPECT_EQ(Scenes().gameSpeed, 1.0f);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
+    EXPECT_FALSE(Scenes().ConfirmShown());
+    EXPECT_EQ(Scenes().GameSpeed(), 1.0f);
     EXPECT_FALSE(Scenes().CurrentScene()->IsComplete);
     EXPECT_TRUE(Scenes().CurrentScene()->NextScene.empty());
     flow.Frame();
@@ -229,7 +229,7 @@ TEST_F(SceneSystemTest, EndFrameClosesBeforeItOpensAndLoadsOnlyWithNoOverlayOnTo
     flow.Frame();
     EXPECT_EQ(OverlayFile(), "none");
     EXPECT_EQ(flow.Current(), Level2);
-    EXPECT_TRUE(Scenes().queuedScenePath.empty());
+    EXPECT_FALSE(Scenes().SceneChangeRequested());
 
     // Both channels at once: the reload happens, then the queued load replaces it.
     Scenes().loadRequested = true;
@@ -275,7 +275,7 @@ TEST_F(SceneSystemTest, PauseKindsOpenSwitchAndResume)
         }
         Scenes().TogglePause(c.toggle);
         flow.Frame();
-        EXPECT_EQ(Scenes().pauseKind, c.kind) << c.paused << " then " << c.toggle;
+        EXPECT_EQ(Scenes().PauseShown(), c.kind) << c.paused << " then " << c.toggle;
         EXPECT_EQ(OverlayFile(), c.overlay) << c.paused << " then " << c.toggle;
     }
 }
@@ -326,14 +326,14 @@ TEST_F(SceneSystemTest, EscapePausesALevelWithTheMenuOnceAndPlaysTheSound)
     Load(Level1);
     flow.Frame();
     flow.Tap(Key::Escape);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::MenuPause);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::MenuPause);
     EXPECT_EQ(OverlayFile(), "Data/Scenes/PauseMenuScene.json");
     EXPECT_EQ(sounds.names, std::vector<std::string>{"Pause"});
 
     MainScene* overlay = Scenes().PauseOverlay();
     flow.Tap(Key::Escape);
     EXPECT_EQ(Scenes().PauseOverlay(), overlay);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::MenuPause);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::MenuPause);
     EXPECT_EQ(sounds.names.size(), 1u);
 }
 
@@ -343,7 +343,7 @@ TEST_F(SceneSystemTest, EscapeInTheLevelSelectionGoesBackToTheMainMenu)
     flow.Frame();
     flow.Tap(Key::Escape);
     EXPECT_EQ(flow.Current(), MainMenu);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
 }
 
 TEST_F(SceneSystemTest, LosingFocusPausesALevelUnlessTheEditorIsUp)
@@ -354,37 +354,37 @@ TEST_F(SceneSystemTest, LosingFocusPausesALevelUnlessTheEditorIsUp)
     Scenes().windowFocused = false;
     flow.Frame();
     flow.Frame();
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
-    EXPECT_TRUE(Scenes().lastWindowFocused) << "a focus change waits while the editor is up";
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
+    EXPECT_TRUE(Scenes().SoundFocused()) << "a focus change waits while the editor is up";
 
     SetEditorVisible(false);
     flow.Frame();
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::MenuPause);
-    EXPECT_FALSE(Scenes().lastWindowFocused);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::MenuPause);
+    EXPECT_FALSE(Scenes().SoundFocused());
 
     // Focus back: the sound may resume, the game stays paused.
     Scenes().windowFocused = true;
     flow.Frame();
     flow.Frame();
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::MenuPause);
-    EXPECT_TRUE(Scenes().lastWindowFocused);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::MenuPause);
+    EXPECT_TRUE(Scenes().SoundFocused());
 
     // Outside a level focus loss pauses nothing.
     Load(MainMenu);
     Scenes().windowFocused = false;
     flow.Frame();
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
 }
 
 TEST_F(SceneSystemTest, GameSpeedScalesTimeAndTheLevelTimerHoldsWhilePaused)
 {
     Load(Level1);
-    EXPECT_TRUE(Scenes().levelTimerRunning);
-    EXPECT_EQ(Scenes().levelTimerLimit, 10000);
+    EXPECT_TRUE(Scenes().LevelTimer().running);
+    EXPECT_EQ(Scenes().LevelTimer().limit, 10000);
     Scenes().gameSpeed = 2;
     for (int i = 0; i < 4; ++i)
         flow.Frame(1.0f / 60);
-    EXPECT_FLOAT_EQ(Scenes().levelTimer, 4.0f / 30);
+    EXPECT_FLOAT_EQ(Scenes().LevelTime(), 4.0f / 30);
     EXPECT_FLOAT_EQ(SceneFlowFixture::Marker(Scenes().CurrentScene())->lastDt, 1.0f / 30);
     // A faster game never steps further than the longest frame the window hands out, so that
     // nothing moves further in one step than it can at normal speed: the game then runs slower
@@ -392,7 +392,7 @@ TEST_F(SceneSystemTest, GameSpeedScalesTimeAndTheLevelTimerHoldsWhilePaused)
     Scenes().gameSpeed = 4;
     flow.Frame(1.0f / 20);
     EXPECT_FLOAT_EQ(SceneFlowFixture::Marker(Scenes().CurrentScene())->lastDt, WindowSystem::FrameTimeCap);
-    EXPECT_FLOAT_EQ(Scenes().levelTimer, 4.0f / 30 + WindowSystem::FrameTimeCap);
+    EXPECT_FLOAT_EQ(Scenes().LevelTime(), 4.0f / 30 + WindowSystem::FrameTimeCap);
     Scenes().gameSpeed = 0.5f;
     flow.Frame(0.1f);
     EXPECT_FLOAT_EQ(SceneFlowFixture::Marker(Scenes().CurrentScene())->lastDt, 0.05f);
@@ -400,25 +400,25 @@ TEST_F(SceneSystemTest, GameSpeedScalesTimeAndTheLevelTimerHoldsWhilePaused)
 
     Scenes().gameSpeed = 2;
     Scenes().TogglePause(SceneSystem::MenuPause);
-    EXPECT_TRUE(Scenes().levelTimerHalted);
+    EXPECT_TRUE(Scenes().LevelTimer().halted);
     flow.Frame(0.05f);
     flow.Frame(0.05f);
-    EXPECT_FLOAT_EQ(Scenes().levelTimer, 2.0f);
+    EXPECT_FLOAT_EQ(Scenes().LevelTime(), 2.0f);
     Scenes().TogglePause(SceneSystem::MenuPause);
-    EXPECT_FALSE(Scenes().levelTimerHalted);
+    EXPECT_FALSE(Scenes().LevelTimer().halted);
     flow.Frame(0.025f);
-    EXPECT_FLOAT_EQ(Scenes().levelTimer, 2.05f);
+    EXPECT_FLOAT_EQ(Scenes().LevelTime(), 2.05f);
 
     // The timer stops at its limit; outside a level it does not count.
     Scenes().levelTimer = 9999.9f;
     flow.Frame(0.25f);
-    EXPECT_EQ(Scenes().levelTimer, 10000);
-    EXPECT_FALSE(Scenes().levelTimerRunning);
+    EXPECT_EQ(Scenes().LevelTime(), 10000);
+    EXPECT_FALSE(Scenes().LevelTimer().running);
     Load(MainMenu);
     Scenes().levelTimerRunning = true;
     Scenes().levelTimer = 0;
     flow.Frame(0.25f);
-    EXPECT_EQ(Scenes().levelTimer, 0);
+    EXPECT_EQ(Scenes().LevelTime(), 0);
 }
 
 TEST_F(SceneSystemTest, AnOverlayThatFailsToLoadLeavesTheLevelRunning)
@@ -429,8 +429,8 @@ TEST_F(SceneSystemTest, AnOverlayThatFailsToLoadLeavesTheLevelRunning)
     Load(Level1);
     flow.Frame();
     flow.Tap(Key::Escape);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
-    EXPECT_FALSE(Scenes().levelTimerHalted);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
+    EXPECT_FALSE(Scenes().LevelTimer().halted);
     EXPECT_TRUE(trace.Contains("SCENE: [Data/Scenes/PauseMenuScene.json] the pause overlay failed to load"))
         << trace.All();
     const int updates = SceneFlowFixture::Marker(Scenes().CurrentScene())->updates;
@@ -439,7 +439,7 @@ TEST_F(SceneSystemTest, AnOverlayThatFailsToLoadLeavesTheLevelRunning)
 
     Scenes().confirmActive = Scenes().openConfirmRequested = true;
     flow.Frame();   // drawn only, until the confirm screen would stand
-    EXPECT_FALSE(Scenes().confirmActive);
+    EXPECT_FALSE(Scenes().ConfirmShown());
     flow.Frame();
     EXPECT_EQ(SceneFlowFixture::Marker(Scenes().CurrentScene())->updates, updates + 2);
 }
@@ -448,7 +448,7 @@ TEST_F(SceneSystemTest, WithoutACurrentSceneEveryOperationIsHarmless)
 {
     EXPECT_FALSE(Scenes().HasCurrentScene());
     Scenes().TogglePause(SceneSystem::MenuPause);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
     Scenes().loadRequested = true;
     Scenes().confirmActive = Scenes().openConfirmRequested = true;
     InputSystem::GetInstance().state[Key::Escape] = 1;
@@ -523,7 +523,7 @@ TEST_F(SceneSystemTest, ClosingTheSettingsScreenWritesBackOnlyWhatChangedOnIt)
               1)
         << trace.All();
     EXPECT_EQ(json::parse(TempFolder::ReadFile(file)), expected);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
 }
 
 TEST_F(SceneSystemTest, ASettingsValueThatComesBackToTheFilesLeavesTheFileAlone)

@@ -19,7 +19,7 @@ Entity* SpeedButton(LevelFixture& level, float speed, json settings = json::obje
     return level.Add(ButtonEntity("SpeedButton", "BehaviorChangeSpeedButton", std::move(settings)));
 }
 
-float GameSpeed() { return SceneSystem::GetInstance().gameSpeed; }
+float GameSpeed() { return SceneSystem::GetInstance().GameSpeed(); }
 
 // The mouse goes down on the button: the component reports the press once.
 void PressDown(Entity* e) { e->GetComponent<ButtonComponent>()->NotifyState(ButtonComponent::Pressed); }

@@ -40,7 +40,7 @@ protected:
     }
     static float Y(Entity* e) { return e->GetComponent<Transform>()->Translation.y; }
     static float Rise(Entity* e) { return e->GetComponent<Physics>()->Velocity.y; }
-    bool Left() const { return Scenes().pauseKind == SceneSystem::NotPaused && BehaviorCredits::Leaving; }
+    bool Left() const { return Scenes().PauseShown() == SceneSystem::NotPaused && BehaviorCredits::Leaving; }
 
     LevelFixture level;
 };
@@ -94,7 +94,7 @@ TEST_F(CreditsTest, EscapeLeavesAtOnceOnceAndAStoppedClockStopsEverything)
     Scenes().pauseKind = SceneSystem::CreditsPause;
     level.Tap(Key::Escape);
     level.Frame(0.1f);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::CreditsPause) << "a second Escape does nothing more";
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::CreditsPause) << "a second Escape does nothing more";
 
     // Reading the credits again starts them afresh; without a Physics they cannot scroll.
     Entity* still = level.Add(
@@ -126,7 +126,7 @@ TEST(CreditsInTheGame, LeavingThemOverTheMainMenuLoadsTheMenuAfresh)
     flow.Tap(Key::Escape);
     EXPECT_TRUE(BehaviorCredits::Leaving);
     EXPECT_EQ(scenes.PauseOverlay(), nullptr);
-    EXPECT_EQ(scenes.pauseKind, SceneSystem::NotPaused);
+    EXPECT_EQ(scenes.PauseShown(), SceneSystem::NotPaused);
     EXPECT_EQ(flow.Current(), SceneSystem::MainMenuScene);
     EXPECT_FALSE(scenes.CurrentScene()->IsComplete);
     EXPECT_EQ(flow.Find("NotInTheFile"), nullptr) << "the menu was read again";

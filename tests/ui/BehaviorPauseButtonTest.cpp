@@ -70,7 +70,7 @@ TEST_F(BehaviorPauseButtonTest, EveryNameHasItsAction)
         std::function<bool(const Case&, const std::vector<std::string>&)> done;
     };
     const auto kind = [](SceneSystem::PauseKind k) {
-        return [k](const Case&, const std::vector<std::string>&) { return Scenes().pauseKind == k; };
+        return [k](const Case&, const std::vector<std::string>&) { return Scenes().PauseShown() == k; };
     };
     const auto next = [](const char* scene) {
         return [scene](const Case&, const std::vector<std::string>&) {
@@ -93,7 +93,7 @@ TEST_F(BehaviorPauseButtonTest, EveryNameHasItsAction)
         return kind(SceneSystem::SettingsPause)(c, commands);
     };
     const auto nothing = [](const Case&, const std::vector<std::string>& commands) {
-        return commands.empty() && !Scenes().CurrentScene()->IsComplete && !Scenes().confirmActive;
+        return commands.empty() && !Scenes().CurrentScene()->IsComplete && !Scenes().ConfirmShown();
     };
     const char* level = "Data/Scenes/LevelScene1.json";
     const char* menu = "Data/Scenes/MainMenuScene.json";
@@ -109,7 +109,7 @@ TEST_F(BehaviorPauseButtonTest, EveryNameHasItsAction)
         {level, S::MenuPause, "HowToPlayButton", kind(S::HowToPlayPause)},
         {menu, S::NotPaused, "QuitButton",
          [](const Case&, const std::vector<std::string>&) {
-             return Scenes().confirmActive && Scenes().ConfirmOverlay() != nullptr;
+             return Scenes().ConfirmShown() && Scenes().ConfirmOverlay() != nullptr;
          }},
         {menu, S::NotPaused, "ConfirmYesButton", posted("shutdown")},
         {level, S::MenuPause, "ConfirmYesButton", next("Data/Scenes/MainMenuScene.json")},
@@ -142,7 +142,7 @@ TEST_F(BehaviorPauseButtonTest, EveryNameHasItsAction)
     Scenes().EndFrame();
     ASSERT_NE(Scenes().ConfirmOverlay(), nullptr);
     Click(Add("ConfirmNoButton"));
-    EXPECT_FALSE(Scenes().confirmActive);
+    EXPECT_FALSE(Scenes().ConfirmShown());
     EXPECT_EQ(Scenes().ConfirmOverlay(), nullptr);
 
     TraceCapture trace;
@@ -169,10 +169,10 @@ TEST_F(BehaviorPauseButtonTest, AClickWaitsForAnUpdateWithTimeRunning)
     button->OnReleased();
     button->Update(0);
     EXPECT_TRUE(button->Clicked);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
     button->Update(0.016f);
     EXPECT_FALSE(button->Clicked);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NoMenuPause);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NoMenuPause);
 }
 
 TEST_F(BehaviorPauseButtonTest, HowToPlayArrowsTurnPagesAndGreyAtTheEnds)
@@ -234,14 +234,14 @@ TEST_F(BehaviorPauseButtonTest, TheLevelsPauseButtonClickedWithTheCursorOpensThe
     flow.Frame();
     flow.Tap(0, 2);
     flow.Frame();
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NoMenuPause);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NoMenuPause);
     ASSERT_NE(Scenes().PauseOverlay(), nullptr);
     EXPECT_EQ(Scenes().PauseOverlay()->SceneFile, "Data/Scenes/PauseNoMenuScene.json");
 
     // The screen's own pause button, in the same place, resumes.
     flow.Tap(0, 2);
     flow.Frame();
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
     EXPECT_EQ(Scenes().PauseOverlay(), nullptr);
 }
 }   // namespace

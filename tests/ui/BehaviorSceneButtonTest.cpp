@@ -51,7 +51,7 @@ TEST_F(BehaviorSceneButtonTest, TheNextSceneButtonChoosesTheNextLevelOrTheGameEn
         Click("NextSceneButton");
         EXPECT_EQ(Scenes().CurrentScene()->NextScene, c.next) << c.scene;
         EXPECT_TRUE(Scenes().CurrentScene()->IsComplete) << c.scene;
-        EXPECT_FALSE(Scenes().loadRequested);
+        EXPECT_FALSE(Scenes().ReloadRequested());
     }
 }
 
@@ -66,7 +66,7 @@ TEST_F(BehaviorSceneButtonTest, FromTheWinScreenTheNextLevelLoadsAndTheScreenClo
     flow.Frame();
     EXPECT_EQ(flow.Current(), "Data/Scenes/LevelScene2.json");
     EXPECT_EQ(Scenes().PauseOverlay(), nullptr);
-    EXPECT_EQ(Scenes().pauseKind, SceneSystem::NotPaused);
+    EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
 
     // With no file for the next level the level stays, playable.
     ASSERT_TRUE(Scenes().LoadScene("Data/Scenes/LevelScene2.json"));
@@ -91,7 +91,7 @@ TEST_F(BehaviorSceneButtonTest, OtherNamesRetryOrGoToTheirTarget)
     EXPECT_EQ(flow.Current(), "Data/Scenes/MainMenuScene.json");
 
     Click("RetryButton", "", true);
-    EXPECT_TRUE(Scenes().loadRequested);
+    EXPECT_TRUE(Scenes().ReloadRequested());
     EXPECT_TRUE(Scenes().CurrentScene()->IsComplete);
     EXPECT_EQ(Scenes().CurrentScene()->NextScene, "Data/Scenes/MainMenuScene.json");
 }

@@ -126,7 +126,7 @@ TEST_F(BehaviorSplashScreenTest, ATitleAlreadyMovingKeepsItsSpeedAndTheMenuIsAsk
     director->Phase = Phase::Leave;
     director->Done = true;
     flow.Frame(Dt);
-    EXPECT_FALSE(Scenes().queuedLoadRequested);
+    EXPECT_FALSE(Scenes().SceneChangeRequested());
     EXPECT_EQ(flow.Current(), Splash);
 }
 
