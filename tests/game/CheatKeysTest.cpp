@@ -159,12 +159,12 @@ TEST_F(CheatKeysTest, NothingHappensBehindAPauseOrConfirmOverlay)
 {
     SceneSystem& scenes = SceneSystem::GetInstance();
     SetKeys({{Ctrl, 2}, {Key::F3, 1}, {Key::F5, 1}});
-    scenes.pauseKind = SceneSystem::MenuPause;
+    scenes.TogglePause(SceneSystem::MenuPause);
     SceneFrame();
-    scenes.pauseKind = SceneSystem::NotPaused;
-    scenes.confirmActive = true;
+    scenes.TogglePause(SceneSystem::NotPaused);
+    scenes.OpenConfirm();
     SceneFrame();
-    scenes.confirmActive = false;
+    scenes.CloseConfirm();
     EXPECT_FALSE(Board::AlwaysEvaluate);
     EXPECT_EQ(Board::ExitedCount, 0);
     EXPECT_EQ(level.Count("Monkey"), 0u);

@@ -402,7 +402,7 @@ TEST_F(SceneSettingsTest, WinningALevelUnlocksTheNextAndSavesAtOnce)
     for (const Case& c : cases)
     {
         Scenes().CurrentScene()->SceneFile = c.sceneFile;
-        Scenes().pauseKind = SceneSystem::NotPaused;
+        Scenes().TogglePause(SceneSystem::NotPaused);
         UnlockNextLevel();
         EXPECT_EQ(Scenes().PauseShown(), SceneSystem::WinPause) << c.sceneFile;
         EXPECT_EQ(LevelCompleted, c.levels) << c.sceneFile;
@@ -513,11 +513,11 @@ TEST_F(SceneSettingsWithSoundTest, FocusLossPausesAllSoundAndFocusBackResumesIt)
     ASSERT_TRUE(Scenes().LoadScene("Data/Scenes/Empty.json"));
     Sound::ChannelGroup* master = AudioPlayer::GetInstance()->MasterGroup;
     bool paused = false;
-    Scenes().windowFocused = false;
+    Scenes().OnWindowFocus(false);
     flow.Frame();
     ASSERT_EQ(master->GetPaused(&paused), Sound::Result::Ok);
     EXPECT_TRUE(paused);
-    Scenes().windowFocused = true;
+    Scenes().OnWindowFocus(true);
     flow.Frame();
     master->GetPaused(&paused);
     EXPECT_FALSE(paused);

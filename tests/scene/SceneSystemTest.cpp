@@ -142,7 +142,7 @@ TEST_F(SceneSystemTest, LoadsAreTracedInTheSystemsOwnWordsWithTheDetailNext)
     Load(Level1);
     EXPECT_FALSE(Scenes().LoadScene("Data/Scenes/Missing.json"));
     Scenes().TogglePause(SceneSystem::MenuPause);
-    Scenes().confirmActive = Scenes().openConfirmRequested = true;
+    Scenes().OpenConfirm();
     flow.Frame();
     expectPair(trace, "Scene System: Successfully loaded scene Data/Scenes/LevelScene1.json",
                "SCENE: [Data/Scenes/LevelScene1.json] loaded");
@@ -156,11 +156,10 @@ TEST_F(SceneSystemTest, LoadsAreTracedInTheSystemsOwnWordsWithTheDetailNext)
     Remove("PauseMenuScene.json");
     Remove("ConfirmScene.json");
     Scenes().TogglePause(SceneSystem::NotPaused);
-    Scenes().confirmActive = false;
-    Scenes().closeConfirmRequested = true;
+    Scenes().CloseConfirm();
     flow.Frame();
     Scenes().TogglePause(SceneSystem::MenuPause);
-    Scenes().confirmActive = Scenes().openConfirmRequested = true;
+    Scenes().OpenConfirm();
     flow.Frame();
     expectPair(trace, "Scene System: pause scene fail loading from Data/Scenes/PauseMenuScene.json",
                "SCENE: [Data/Scenes/PauseMenuScene.json] the pause overlay failed to load; the game goes on "
@@ -191,11 +190,11 @@ TEST_F(SceneSystemTest, LoadingResetsCompletionSpeedOverlaysAndTheLevelsCounts)
     EXPECT_EQ(BehaviorCountBoard::DeadCount, 0);
     EXPECT_EQ(BehaviorCountBoard::ExitedCount, 0);
     Scenes().TogglePause(SceneSystem::MenuPause);
-    Scenes().confirmActive = Scenes().openConfirmRequested = true;
+    Scenes().OpenConfirm();
     flow.Frame();
     ASSERT_NE(Scenes().PauseOverlay(), nullptr);
     ASSERT_NE(Scenes().ConfirmOverlay(), nullptr);
-    Scenes().gameSpeed = 3;
+    Scenes().SetGameSpeed(3);
 
     Load(Level2);
     EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
@@ -220,8 +219,7 @@ TEST_F(SceneSystemTest, EndFrameClosesBeforeItOpensAndLoadsOnlyWithNoOverlayOnTo
     EXPECT_EQ(OverlayFile(), "Data/Scenes/SettingMenuScene.json");
 
     // A load asked for under the overlay waits for it to close.
-    Scenes().queuedScenePath = Level2;
-    Scenes().queuedLoadRequested = true;
+    Scenes().RequestLoad(Level2);
     flow.Frame();
     flow.Frame();
     EXPECT_EQ(flow.Current(), Level1);
@@ -232,9 +230,8 @@ TEST_F(SceneSystemTest, EndFrameClosesBeforeItOpensAndLoadsOnlyWithNoOverlayOnTo
     EXPECT_FALSE(Scenes().SceneChangeRequested());
 
     // Both channels at once: the reload happens, then the queued load replaces it.
-    Scenes().loadRequested = true;
-    Scenes().queuedScenePath = MainMenu;
-    Scenes().queuedLoadRequested = true;
+    Scenes().RequestReload();
+    Scenes().RequestLoad(MainMenu);
     TraceCapture trace;
     flow.Frame();
     EXPECT_EQ(flow.Current(), MainMenu);
@@ -300,7 +297,7 @@ TEST_F(SceneSystemTest, APausedLevelIsDrawnButNotUpdatedAndTheOverlayRuns)
     EXPECT_EQ(overlay->renders, 2);
 
     // The confirm screen stands in front: level and pause screen are drawn, only it runs.
-    Scenes().confirmActive = Scenes().openConfirmRequested = true;
+    Scenes().OpenConfirm();
     flow.Frame();
     FrameCounter* confirm = SceneFlowFixture::Marker(Scenes().ConfirmOverlay());
     ASSERT_NE(confirm, nullptr);
@@ -311,8 +308,7 @@ TEST_F(SceneSystemTest, APausedLevelIsDrawnButNotUpdatedAndTheOverlayRuns)
     EXPECT_EQ(confirm->updates, 1);
     EXPECT_EQ(confirm->renders, 1);
 
-    Scenes().confirmActive = false;
-    Scenes().closeConfirmRequested = true;
+    Scenes().CloseConfirm();
     flow.Frame();
     EXPECT_EQ(Scenes().ConfirmOverlay(), nullptr);
     Scenes().TogglePause(SceneSystem::MenuPause);   // resumed at once, the overlay goes at the end
@@ -351,7 +347,7 @@ TEST_F(SceneSystemTest, LosingFocusPausesALevelUnlessTheEditorIsUp)
     Load(Level1);
     flow.Frame();
     SetEditorVisible(true);
-    Scenes().windowFocused = false;
+    Scenes().OnWindowFocus(false);
     flow.Frame();
     flow.Frame();
     EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
@@ -363,7 +359,7 @@ TEST_F(SceneSystemTest, LosingFocusPausesALevelUnlessTheEditorIsUp)
     EXPECT_FALSE(Scenes().SoundFocused());
 
     // Focus back: the sound may resume, the game stays paused.
-    Scenes().windowFocused = true;
+    Scenes().OnWindowFocus(true);
     flow.Frame();
     flow.Frame();
     EXPECT_EQ(Scenes().PauseShown(), SceneSystem::MenuPause);
@@ -371,7 +367,7 @@ TEST_F(SceneSystemTest, LosingFocusPausesALevelUnlessTheEditorIsUp)
 
     // Outside a level focus loss pauses nothing.
     Load(MainMenu);
-    Scenes().windowFocused = false;
+    Scenes().OnWindowFocus(false);
     flow.Frame();
     EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
 }
@@ -381,7 +377,7 @@ TEST_F(SceneSystemTest, GameSpeedScalesTimeAndTheLevelTimerHoldsWhilePaused)
     Load(Level1);
     EXPECT_TRUE(Scenes().LevelTimer().running);
     EXPECT_EQ(Scenes().LevelTimer().limit, 10000);
-    Scenes().gameSpeed = 2;
+    Scenes().SetGameSpeed(2);
     for (int i = 0; i < 4; ++i)
         flow.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(Scenes().LevelTime(), 4.0f / 30);
@@ -389,16 +385,16 @@ TEST_F(SceneSystemTest, GameSpeedScalesTimeAndTheLevelTimerHoldsWhilePaused)
     // A faster game never steps further than the longest frame the window hands out, so that
     // nothing moves further in one step than it can at normal speed: the game then runs slower
     // than its speed asks on a machine that draws slowly.
-    Scenes().gameSpeed = 4;
+    Scenes().SetGameSpeed(4);
     flow.Frame(1.0f / 20);
     EXPECT_FLOAT_EQ(SceneFlowFixture::Marker(Scenes().CurrentScene())->lastDt, WindowSystem::FrameTimeCap);
     EXPECT_FLOAT_EQ(Scenes().LevelTime(), 4.0f / 30 + WindowSystem::FrameTimeCap);
-    Scenes().gameSpeed = 0.5f;
+    Scenes().SetGameSpeed(0.5f);
     flow.Frame(0.1f);
     EXPECT_FLOAT_EQ(SceneFlowFixture::Marker(Scenes().CurrentScene())->lastDt, 0.05f);
     Scenes().levelTimer = 2.0f;
 
-    Scenes().gameSpeed = 2;
+    Scenes().SetGameSpeed(2);
     Scenes().TogglePause(SceneSystem::MenuPause);
     EXPECT_TRUE(Scenes().LevelTimer().halted);
     flow.Frame(0.05f);
@@ -437,7 +433,7 @@ TEST_F(SceneSystemTest, AnOverlayThatFailsToLoadLeavesTheLevelRunning)
     flow.Frame();
     EXPECT_EQ(SceneFlowFixture::Marker(Scenes().CurrentScene())->updates, updates + 1);
 
-    Scenes().confirmActive = Scenes().openConfirmRequested = true;
+    Scenes().OpenConfirm();
     flow.Frame();   // drawn only, until the confirm screen would stand
     EXPECT_FALSE(Scenes().ConfirmShown());
     flow.Frame();
@@ -449,18 +445,16 @@ TEST_F(SceneSystemTest, WithoutACurrentSceneEveryOperationIsHarmless)
     EXPECT_FALSE(Scenes().HasCurrentScene());
     Scenes().TogglePause(SceneSystem::MenuPause);
     EXPECT_EQ(Scenes().PauseShown(), SceneSystem::NotPaused);
-    Scenes().loadRequested = true;
-    Scenes().confirmActive = Scenes().openConfirmRequested = true;
+    Scenes().RequestReload();
+    Scenes().OpenConfirm();
     InputSystem::GetInstance().state[Key::Escape] = 1;
-    Scenes().windowFocused = false;
+    Scenes().OnWindowFocus(false);
     flow.Frame();
     flow.Frame();
     EXPECT_FALSE(Scenes().HasCurrentScene());
 
-    // An overlay left over from a scene that went away closes without one.
-    Scenes().confirmActive = false;
-    Scenes().closeConfirmRequested = true;
-    Scenes().closePauseRequested = true;
+    // The confirm screen opened without one closes without one.
+    Scenes().CloseConfirm();
     flow.Frame();
     EXPECT_EQ(Scenes().ConfirmOverlay(), nullptr);
 }
@@ -555,7 +549,7 @@ TEST_F(SceneSystemTest, OverlaysLeaveTheLevelsSubscriptionsInPlace)
         "Marker", [](std::string, Msg::MessagePayload*) { return true; }, owner);
     Scenes().TogglePause(SceneSystem::MenuPause);
     flow.Frame();
-    Scenes().confirmActive = Scenes().openConfirmRequested = true;
+    Scenes().OpenConfirm();
     flow.Frame();
     ASSERT_NE(Scenes().ConfirmOverlay(), nullptr);
     const auto& subscribers = MessagingSystem::GetInstance().Subscribers();

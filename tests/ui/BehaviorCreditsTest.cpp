@@ -29,7 +29,7 @@ class CreditsTest : public testing::Test
 protected:
     explicit CreditsTest(const std::string& below = "Data/Scenes/MainMenuScene.json") : level(below)
     {
-        Scenes().pauseKind = SceneSystem::CreditsPause;
+        Scenes().TogglePause(SceneSystem::CreditsPause);
     }
     static SceneSystem& Scenes() { return SceneSystem::GetInstance(); }
     Entity* Credits(float y)
@@ -91,7 +91,7 @@ TEST_F(CreditsTest, EscapeLeavesAtOnceOnceAndAStoppedClockStopsEverything)
     level.Tap(Key::Escape);
     level.Frame(0.1f);
     EXPECT_TRUE(Left());
-    Scenes().pauseKind = SceneSystem::CreditsPause;
+    Scenes().TogglePause(SceneSystem::CreditsPause);
     level.Tap(Key::Escape);
     level.Frame(0.1f);
     EXPECT_EQ(Scenes().PauseShown(), SceneSystem::CreditsPause) << "a second Escape does nothing more";

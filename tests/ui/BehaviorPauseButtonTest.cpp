@@ -137,8 +137,7 @@ TEST_F(BehaviorPauseButtonTest, EveryNameHasItsAction)
 
     // The confirm screen's "No" closes it.
     Click(Add("ConfirmNoButton"));
-    Scenes().confirmActive = true;
-    Scenes().openConfirmRequested = true;
+    Scenes().OpenConfirm();
     Scenes().EndFrame();
     ASSERT_NE(Scenes().ConfirmOverlay(), nullptr);
     Click(Add("ConfirmNoButton"));
