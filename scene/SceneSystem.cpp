@@ -456,6 +456,20 @@ void SceneSystem::SetGameSpeed(float speed)
     gameSpeed = speed;
 }
 
+void SceneSystem::UseSceneForTest(std::unique_ptr<MainScene> scene) { currentScene = std::move(scene); }
+
+void SceneSystem::UsePauseOverlayForTest(std::unique_ptr<MainScene> overlay)
+{
+    pauseOverlay = std::move(overlay);
+}
+
+void SceneSystem::SetLevelTimeForTest(float seconds) { levelTimer = seconds; }
+
+void SceneSystem::SetLoadedVolumesForTest(const std::array<std::optional<float>, 4>& volumes)
+{
+    loadedVolumes = volumes;
+}
+
 void SceneSystem::TogglePause(PauseKind kind)
 {
     assert(kind >= NotPaused && kind <= CreditsPause && "TogglePause takes a pause kind from 0 to 7");

@@ -147,6 +147,15 @@ public:
     // The focus the sound last followed (paused without it); a change waits while the editor is up.
     bool SoundFocused() const { return lastWindowFocused; }
 
+    // For tests, which build what no game path makes: the game changes scene with LoadScene or a
+    // request and never calls these. A scene built in memory stands as the current scene or the
+    // pause overlay as it is, with none of LoadScene's resets; null deletes the one standing.
+    void UseSceneForTest(std::unique_ptr<MainScene> scene);
+    void UsePauseOverlayForTest(std::unique_ptr<MainScene> overlay);   // the pause kind stays as it is
+    void SetLevelTimeForTest(float seconds);
+    void
+    SetLoadedVolumesForTest(const std::array<std::optional<float>, 4>& volumes);   // as if read from the file
+
     static bool IsLevelScene(const std::string& path) { return path.find("LevelScene") != std::string::npos; }
     static bool IsLevelLoaderScene(const std::string& path)
     {

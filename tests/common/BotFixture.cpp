@@ -17,8 +17,8 @@ namespace
 {
 MainScene& FreshScene()
 {
-    SceneSystem::GetInstance().currentScene = std::make_unique<MainScene>();
-    return *SceneSystem::GetInstance().currentScene;
+    SceneSystem::GetInstance().UseSceneForTest(std::make_unique<MainScene>());
+    return *SceneSystem::GetInstance().CurrentScene();
 }
 
 json Place(const Vec3& at, const Vec3& scale)
@@ -38,7 +38,7 @@ BotFixture::BotFixture() : scene((ResetProgramState(), FreshScene()))
 BotFixture::~BotFixture()
 {
     AudioPlayer::GetInstance()->SetListener(nullptr);
-    SceneSystem::GetInstance().currentScene.reset();
+    SceneSystem::GetInstance().UseSceneForTest(nullptr);
     ResetProgramState();
 }
 

@@ -17,7 +17,7 @@ LevelFixture::LevelFixture(const std::string& sceneFile) : xdg("XDG_DATA_HOME", 
     ResetProgramState();
     auto scene = std::make_unique<MainScene>();
     scene->SceneFile = sceneFile;
-    SceneSystem::GetInstance().currentScene = std::move(scene);
+    SceneSystem::GetInstance().UseSceneForTest(std::move(scene));
     AudioPlayer::GetInstance()->SetListener([this](const std::string& name, bool paused, float volume) {
         sounds.push_back({name, paused, volume});
     });
@@ -26,7 +26,7 @@ LevelFixture::LevelFixture(const std::string& sceneFile) : xdg("XDG_DATA_HOME", 
 LevelFixture::~LevelFixture()
 {
     AudioPlayer::GetInstance()->SetListener(nullptr);
-    SceneSystem::GetInstance().currentScene.reset();
+    SceneSystem::GetInstance().UseSceneForTest(nullptr);
     ResetProgramState();
 }
 
@@ -79,7 +79,7 @@ void LevelFixture::Tap(int code)
     Poll();
 }
 
-MainScene& LevelFixture::Scene() const { return *SceneSystem::GetInstance().currentScene; }
+MainScene& LevelFixture::Scene() const { return *SceneSystem::GetInstance().CurrentScene(); }
 
 std::vector<Entity*> LevelFixture::Named(const std::string& entityName) const
 {

@@ -8,10 +8,10 @@
 class ScopedPauseOverlay
 {
 public:
-    ScopedPauseOverlay() { SceneSystem::GetInstance().pauseOverlay = std::make_unique<MainScene>(); }
-    ~ScopedPauseOverlay() { SceneSystem::GetInstance().pauseOverlay.reset(); }
+    ScopedPauseOverlay() { SceneSystem::GetInstance().UsePauseOverlayForTest(std::make_unique<MainScene>()); }
+    ~ScopedPauseOverlay() { SceneSystem::GetInstance().UsePauseOverlayForTest(nullptr); }
     ScopedPauseOverlay(const ScopedPauseOverlay&) = delete;
     ScopedPauseOverlay& operator=(const ScopedPauseOverlay&) = delete;
 
-    MainScene* operator->() const { return SceneSystem::GetInstance().pauseOverlay.get(); }
+    MainScene* operator->() const { return SceneSystem::GetInstance().PauseOverlay(); }
 };

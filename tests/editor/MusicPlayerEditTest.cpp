@@ -25,7 +25,7 @@ protected:
     {
         OfflineAudioTest::SetUp();
         ui.body = [] { DrawEditorColumns(Host); };
-        SceneSystem::GetInstance().currentScene = std::make_unique<MainScene>();
+        SceneSystem::GetInstance().UseSceneForTest(std::make_unique<MainScene>());
         for (const char* name : {"Music", "Music2"})
             Scene().AddEntity(Entity::CreateFromJSON(json::parse(std::string(R"({"Name": ")") + name +
                                                                  R"(", "Components": [
@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         ResetEditorState();
-        SceneSystem::GetInstance().currentScene.reset();
+        SceneSystem::GetInstance().UseSceneForTest(nullptr);
         OfflineAudioTest::TearDown();
     }
 

@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SceneSystem& scenes = SceneSystem::GetInstance();
     scenes.LoadAudioVolume();
     scenes.SaveAudioVolume();
-    scenes.loadedVolumes = {};
+    scenes.SetLoadedVolumesForTest({});
     return 0;
 }

@@ -155,7 +155,7 @@ TEST_F(SpawnerTest, OnlyTheFirstEntityNamedSpawnerCounts)
     level.Add(SpawnerEntity({{"MonkeySpawnCountMax", 9}}));
     EXPECT_EQ(BehaviorSpawner::GetSpawnTotal(), 5) << "the first Spawner that has the behaviour";
 
-    SceneSystem::GetInstance().currentScene.reset();
+    SceneSystem::GetInstance().UseSceneForTest(nullptr);
     EXPECT_EQ(BehaviorSpawner::GetSpawnTotal(), 0);
     EXPECT_EQ(BehaviorSpawner::GetSpawnedCount(), 0);
 }
@@ -209,7 +209,7 @@ TEST(SpawnerEdges, AMissingArchetypeStillGivesABotAndAnUnplacedBotIsNotLeaked)
     // sanitizer build would report them otherwise), and the count still moves on.
     BehaviorSpawner orphan;
     orphan.Started = true;
-    SceneSystem::GetInstance().currentScene.reset();
+    SceneSystem::GetInstance().UseSceneForTest(nullptr);
     orphan.OnUpdate(Dt);
     EXPECT_EQ(orphan.SpawnCount, 1);
     EXPECT_TRUE(bare.sounds.empty()) << "no scene, no sound";

@@ -150,7 +150,7 @@ TEST_F(CheatKeysTest, F5WithoutTheLevelSpawnerDoesNothing)
     EXPECT_EQ(level.Count("Monkey"), 0u);
     EXPECT_EQ(cheat.spawner->SpawnCount, 0);
 
-    SceneSystem::GetInstance().currentScene.reset();
+    SceneSystem::GetInstance().UseSceneForTest(nullptr);
     CheatKeys::Update();   // no scene at all
     EXPECT_EQ(LevelCompleted, (std::vector<int>{1, 2}));
 }

@@ -35,16 +35,16 @@ protected:
         if (ArchetypeCache)
             ArchetypeCache->Clear();
         SelectEntity(nullptr);
-        SceneSystem::GetInstance().currentScene.reset();
+        SceneSystem::GetInstance().UseSceneForTest(nullptr);
     }
 
     // Places the entity in a current scene of its own and selects it, as the editor would.
     static Entity* Select(Entity* entity)
     {
-        auto& current = SceneSystem::GetInstance().currentScene;
-        if (!current)
-            current = std::make_unique<MainScene>();
-        current->AddEntity(entity);
+        SceneSystem& scenes = SceneSystem::GetInstance();
+        if (!scenes.HasCurrentScene())
+            scenes.UseSceneForTest(std::make_unique<MainScene>());
+        scenes.CurrentScene()->AddEntity(entity);
         SelectEntity(entity);
         return entity;
     }

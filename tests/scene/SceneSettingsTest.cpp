@@ -134,7 +134,7 @@ TEST_F(SceneSettingsTest, DamagedFilesAreKeptAsideAndDefaultsUsed)
         for (const char* content : damaged)
         {
             LevelCompleted = {1};
-            Scenes().loadedVolumes = {};
+            Scenes().SetLoadedVolumesForTest({});
             Write(name, content);
             TraceCapture trace;
             Scenes().LoadAudioVolume();
@@ -149,7 +149,7 @@ TEST_F(SceneSettingsTest, DamagedFilesAreKeptAsideAndDefaultsUsed)
         }
     }
     // The saves then write fresh files beside the backups.
-    Scenes().loadedVolumes[0] = 0.5f;
+    Scenes().SetLoadedVolumesForTest({0.5f});
     Scenes().SaveAudioVolume();
     Scenes().SaveLevelCompleted();
     EXPECT_EQ(ReadJson("AudioVolume.json"), json::parse(R"({"MasterVolume": 0.5})"));
@@ -288,8 +288,7 @@ TEST_F(SceneSettingsTest, EveryKindOfDamageIsSaidAndNothingThePlayerSavedIsLost)
     {
         SCOPED_TRACE(c.name + (" " + c.content.substr(0, 60)));
         ResetLevelProgress();
-        Scenes().loadedVolumes = {};
-        Scenes().volumeFile = Scenes().levelFile = {};
+        Scenes().Shutdown();   // a run of its own: nothing read yet
         const std::string path = File(c.name);
         if (c.make == Make::Folder)
             fs::create_directory(path);
@@ -492,8 +491,7 @@ TEST_F(SceneSettingsWithSoundTest, AMutedBusStaysMutedAfterARestart)
         // The next run: a new sound system, every bus at full volume, nothing read yet.
         AudioSystem::GetInstance().Shutdown();
         ASSERT_TRUE(AudioSystem::GetInstance().Init());
-        Scenes().loadedVolumes = {};
-        Scenes().volumeFile = {};
+        Scenes().Shutdown();
         Scenes().LoadAudioVolume();
         for (size_t bus = 0; bus < std::size(Buses); ++bus)
         {

@@ -392,7 +392,7 @@ TEST_F(SceneSystemTest, GameSpeedScalesTimeAndTheLevelTimerHoldsWhilePaused)
     Scenes().SetGameSpeed(0.5f);
     flow.Frame(0.1f);
     EXPECT_FLOAT_EQ(SceneFlowFixture::Marker(Scenes().CurrentScene())->lastDt, 0.05f);
-    Scenes().levelTimer = 2.0f;
+    Scenes().SetLevelTimeForTest(2.0f);
 
     Scenes().SetGameSpeed(2);
     Scenes().TogglePause(SceneSystem::MenuPause);
@@ -406,13 +406,13 @@ TEST_F(SceneSystemTest, GameSpeedScalesTimeAndTheLevelTimerHoldsWhilePaused)
     EXPECT_FLOAT_EQ(Scenes().LevelTime(), 2.05f);
 
     // The timer stops at its limit; outside a level it does not count.
-    Scenes().levelTimer = 9999.9f;
+    Scenes().SetLevelTimeForTest(9999.9f);
     flow.Frame(0.25f);
     EXPECT_EQ(Scenes().LevelTime(), 10000);
     EXPECT_FALSE(Scenes().LevelTimer().running);
+    Load(Level1);
     Load(MainMenu);
-    Scenes().levelTimerRunning = true;
-    Scenes().levelTimer = 0;
+    ASSERT_TRUE(Scenes().LevelTimer().running) << "a scene that is no level leaves the timer as it was";
     flow.Frame(0.25f);
     EXPECT_EQ(Scenes().LevelTime(), 0);
 }

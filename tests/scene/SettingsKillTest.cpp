@@ -33,7 +33,7 @@ const char* const Files[] = {"AudioVolume.json", "LevelCompleted.json"};
 // ones held as read from the file.
 void Save(const Settings& settings)
 {
-    SceneSystem::GetInstance().loadedVolumes = settings.volumes;
+    SceneSystem::GetInstance().SetLoadedVolumesForTest(settings.volumes);
     LevelCompleted = settings.levels;
     SceneSystem::GetInstance().SaveSettings();
 }

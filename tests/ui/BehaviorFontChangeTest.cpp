@@ -32,11 +32,7 @@ protected:
         level.Add({{"Name", "Spawner"},
                    {"Components", {{{"Type", "BehaviorSpawner"}, {"MonkeySpawnCountMax", 10}}}}});
     }
-    void TearDown() override
-    {
-        SceneSystem::GetInstance().levelTimer = 0;
-        WindowSystem::GetInstance().fullscreen = true;
-    }
+    void TearDown() override { WindowSystem::GetInstance().fullscreen = true; }
 
     LevelFixture level{"Data/Scenes/LevelScene3.json"};
 };
@@ -56,10 +52,10 @@ TEST_F(FontChangeTest, EachNameShowsItsText)
     const Case cases[] = {
         {"LevelNameText", [] {}, "Level 3"},
         {"ScoreText", [] { BehaviorCountBoard::DeadCount = 3; }, "7/10"},
-        {"LevelTime", [&] { scenes.levelTimer = 0; }, "00:00"},
-        {"LevelTime", [&] { scenes.levelTimer = 65.9f; }, "01:05"},
-        {"LevelTime", [&] { scenes.levelTimer = 3600; }, "60:00"},
-        {"LevelTime", [&] { scenes.levelTimer = -2; }, "00:00"},
+        {"LevelTime", [&] { scenes.SetLevelTimeForTest(0); }, "00:00"},
+        {"LevelTime", [&] { scenes.SetLevelTimeForTest(65.9f); }, "01:05"},
+        {"LevelTime", [&] { scenes.SetLevelTimeForTest(3600); }, "60:00"},
+        {"LevelTime", [&] { scenes.SetLevelTimeForTest(-2); }, "00:00"},
         {"HowToPlayPageText", [] { Pages::CurrentPage = 1, Pages::PageCount = 3; }, "2/3"},
         {"HowToPlayPageText", [] { Pages::CurrentPage = 7, Pages::PageCount = 3; }, "3/3"},
         {"HowToPlayPageText", [] { Pages::CurrentPage = 0, Pages::PageCount = 0; }, ""},
@@ -87,7 +83,7 @@ TEST_F(FontChangeTest, TheLevelNameAndScoreAreSetOncePerReadTheOthersEveryFrame)
     level.Frame();
     EXPECT_EQ(Text(score), "10/10");
     BehaviorCountBoard::DeadCount = 1;
-    SceneSystem::GetInstance().levelTimer = 61;
+    SceneSystem::GetInstance().SetLevelTimeForTest(61);
     level.Frame();
     EXPECT_EQ(Text(score), "10/10") << "a bot lost later does not change the score shown";
     EXPECT_EQ(Text(time), "01:01");
@@ -96,7 +92,7 @@ TEST_F(FontChangeTest, TheLevelNameAndScoreAreSetOncePerReadTheOthersEveryFrame)
     EXPECT_EQ(Text(score), "9/10") << "the next reading computes it afresh";
 
     // Outside a level the label says so; without a font nothing happens.
-    SceneSystem::GetInstance().currentScene->SceneFile = "Data/Scenes/MainMenuScene.json";
+    SceneSystem::GetInstance().CurrentScene()->SceneFile = "Data/Scenes/MainMenuScene.json";
     Entity* label = level.Add(TextEntity("LevelNameText"));
     level.Add({{"Name", "LevelTime"}, {"Components", {{{"Type", "BehaviorFontChange"}}}}});
     level.Frame();
