@@ -100,12 +100,6 @@ public:
     static std::string PauseSceneFile(PauseKind kind);     // empty for a kind without overlay
     static bool IsOverlayScene(const std::string& path);   // a pause kind's scene or the confirm scene
 
-    // Run by EndFrame.
-    void LoadOverlayScene();
-    void ClosePauseOverlay();
-    void LoadConfirmScene();
-    void LoadFirstScene();   // at Init: see there
-
     bool HasCurrentScene() const { return currentScene != nullptr; }
     MainScene* CurrentScene() const { return currentScene.get(); }
     MainScene* PauseOverlay() const { return pauseOverlay.get(); }
@@ -153,8 +147,8 @@ public:
     void UseSceneForTest(std::unique_ptr<MainScene> scene);
     void UsePauseOverlayForTest(std::unique_ptr<MainScene> overlay);   // the pause kind stays as it is
     void SetLevelTimeForTest(float seconds);
-    void
-    SetLoadedVolumesForTest(const std::array<std::optional<float>, 4>& volumes);   // as if read from the file
+    // As if read from the volume file.
+    void SetLoadedVolumesForTest(const std::array<std::optional<float>, 4>& volumes);
 
     static bool IsLevelScene(const std::string& path) { return path.find("LevelScene") != std::string::npos; }
     static bool IsLevelLoaderScene(const std::string& path)
@@ -162,30 +156,6 @@ public:
         return path.find("LevelLoaderScene") != std::string::npos;
     }
 
-    std::unique_ptr<MainScene> currentScene;
-    std::unique_ptr<MainScene> pauseOverlay;
-    std::string pendingScenePath;   // the scene loaded last; loadRequested reloads it
-    std::vector<std::string> sceneFiles;
-    std::unique_ptr<MainScene> confirmOverlay;
-    bool loadRequested = false;
-    PauseKind pauseKind = NotPaused;
-    bool openPauseRequested = false;
-    bool closePauseRequested = false;
-    bool confirmActive = false;
-    bool openConfirmRequested = false;
-    bool closeConfirmRequested = false;
-    float levelTimer = 0;
-    float levelTimerLimit = 0;
-    bool levelTimerRunning = false;
-    bool levelTimerHalted = false;
-    bool windowFocused = true;   // set by OnWindowFocus
-    bool lastWindowFocused = true;
-    bool queuedLoadRequested = false;   // a second request channel, carried out after loadRequested
-    std::string queuedScenePath;
-    float gameSpeed = 1.0f;
-
-    // Volumes read from the volume file, kept for saving when a group's volume cannot be read.
-    std::array<std::optional<float>, 4> loadedVolumes;
     // What the load of a settings file found that its saves must respect: a file that could not
     // be read is not written this run; one with values that were not taken as they stand is
     // copied to a backup before it is first written over.
@@ -194,10 +164,15 @@ public:
         bool leftAlone = false;
         bool backupDue = false;
     };
-    SettingsFile volumeFile, levelFile;
 
 private:
     SceneSystem() : BaseSystem("Scene System") {}
+
+    // Run by EndFrame: the requests carried out.
+    void LoadOverlayScene();
+    void ClosePauseOverlay();
+    void LoadConfirmScene();
+    void LoadFirstScene();   // at Init: see there
 
     Scene* TopOverlay() const;
     // The path the current scene's file takes under a new name; empty with the reason when the
@@ -208,6 +183,32 @@ private:
     // keeping the rest of the file as it stands; an untouched screen leaves the file as it is,
     // byte for byte.
     void WriteBackSettingsScreen(Scene& overlay);
+
+    std::unique_ptr<MainScene> currentScene;
+    std::unique_ptr<MainScene> pauseOverlay;
+    std::string pendingScenePath;   // the scene loaded last; a reload reads it again
+    std::vector<std::string> sceneFiles;
+    std::unique_ptr<MainScene> confirmOverlay;
+    bool loadRequested = false;        // by RequestReload
+    PauseKind pauseKind = NotPaused;   // shown, or opening at the end of the frame
+    bool openPauseRequested = false;
+    bool closePauseRequested = false;
+    bool confirmActive = false;   // shown, or opening at the end of the frame
+    bool openConfirmRequested = false;
+    bool closeConfirmRequested = false;
+    float levelTimer = 0;
+    float levelTimerLimit = 0;
+    bool levelTimerRunning = false;
+    bool levelTimerHalted = false;
+    bool windowFocused = true;          // set by OnWindowFocus
+    bool lastWindowFocused = true;      // the focus the sound last followed
+    bool queuedLoadRequested = false;   // by RequestLoad, carried out after a reload
+    std::string queuedScenePath;
+    float gameSpeed = 1.0f;
+
+    // Volumes read from the volume file, kept for saving when a group's volume cannot be read.
+    std::array<std::optional<float>, 4> loadedVolumes;
+    SettingsFile volumeFile, levelFile;
 
     bool updatingEntities = false;   // the current scene's entities are in their update pass
     SceneChangeGuard* changeGuard = nullptr;

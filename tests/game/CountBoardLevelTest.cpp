@@ -70,7 +70,6 @@ TEST_F(CountBoardLevelTest, ALossPlaysTheTromboneAndLaysTheLoseScreenOverTheLeve
     EXPECT_TRUE(board->Decided);
     EXPECT_FALSE(BehaviorCountBoard::EvaluateRequested) << "the request is used up";
     EXPECT_EQ(PauseKind(), SceneSystem::LosePause);
-    EXPECT_TRUE(SceneSystem::GetInstance().openPauseRequested);
     ASSERT_EQ(level.sounds.size(), 1u);
     EXPECT_EQ(level.sounds[0].name, "Trombone");
     EXPECT_TRUE(trace.Contains("Scene marked as lost"));
