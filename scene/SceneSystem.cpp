@@ -323,6 +323,8 @@ void SceneSystem::EndFrame()
 
 void SceneSystem::Shutdown()
 {
+    assert(!updatingEntities && "Shutdown deletes the scene whose entities are updating: post the window's "
+                                "\"shutdown\" message instead");
     DeleteScene(confirmOverlay);
     DeleteScene(pauseOverlay);
     DeleteScene(currentScene);
@@ -456,7 +458,12 @@ void SceneSystem::SetGameSpeed(float speed)
     gameSpeed = speed;
 }
 
-void SceneSystem::UseSceneForTest(std::unique_ptr<MainScene> scene) { currentScene = std::move(scene); }
+void SceneSystem::UseSceneForTest(std::unique_ptr<MainScene> scene)
+{
+    assert(!updatingEntities &&
+           "UseSceneForTest deletes the scene whose entities are updating: call it between frames");
+    currentScene = std::move(scene);
+}
 
 void SceneSystem::UsePauseOverlayForTest(std::unique_ptr<MainScene> overlay)
 {

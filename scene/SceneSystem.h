@@ -57,7 +57,9 @@ public:
     // Changing scene. LoadScene replaces the current scene at once, so it is for callers outside
     // the entity update (the game system, the editor's menus). Inside it (a behaviour, a button)
     // ask with a request: EndFrame carries the requests out, the reload first, once no overlay
-    // stands on top.
+    // stands on top. Every method that changes the scene at once (LoadScene, CreateNewScene,
+    // RenameScene, Shutdown) asserts that no entity update is running; the requests, the pause
+    // and confirm toggles and SetGameSpeed take effect after it.
     // False (current scene kept) when the file fails to load or the guard holds the change back.
     bool LoadScene(const std::string& path);
     void RequestReload();                        // the scene loaded last, read again; none without a scene

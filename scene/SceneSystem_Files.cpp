@@ -10,6 +10,7 @@
 #include "scene/LevelProgress.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -78,6 +79,9 @@ bool SceneSystem::CheckRename(const std::string& newName, std::string* why) cons
 
 bool SceneSystem::RenameScene(const std::string& newName, std::string* why)
 {
+    assert(!updatingEntities &&
+           "RenameScene renames the file of the scene whose entities are updating: call it "
+           "outside the entity update, as the editor's menus do");
     std::string reason;
     const std::string target = RenameTarget(newName, reason);
     const std::string old = currentScene ? Scene::ScenePath(pendingScenePath) : "";
@@ -108,6 +112,9 @@ bool SceneSystem::RenameScene(const std::string& newName, std::string* why)
 
 bool SceneSystem::CreateNewScene()
 {
+    assert(!updatingEntities &&
+           "CreateNewScene replaces the scene whose entities are updating: call it outside "
+           "the entity update, as the editor's menus do");
     std::error_code error;
     fs::create_directories(ResolveDataPath(ScenesFolder), error);
     std::string path = std::string(ScenesFolder) + "/Untitled.json";
