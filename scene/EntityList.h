@@ -7,7 +7,6 @@
 #include <vector>
 
 class Entity;
-struct CollisionScratch;
 
 class EntityList
 {
@@ -45,6 +44,18 @@ public:
     using SqueezeHandler = bool (*)(Entity* squeezed);
     static inline SqueezeHandler OnSqueezed = nullptr;
 
+    // The collision pass as the list drives it, made at the list's first pass and kept for the
+    // capacity of its look-ups.
+    class CollisionPass
+    {
+    public:
+        virtual ~CollisionPass() = default;
+        // One pass over the entities, which it reads at its start: callbacks may delete some.
+        virtual void Run(const std::vector<Entity*>& entities) = 0;
+        // The entity is about to be deleted: a running pass leaves it out from now on.
+        virtual void Forget(const Entity* doomed) = 0;
+    };
+
     Entity* Camera = nullptr;   // also in the list; not owned separately
 
 private:
@@ -52,5 +63,5 @@ private:
     void LeavePass(const Entity* doomed);   // a running collision pass forgets the entity
 
     std::vector<Entity*> entities;
-    std::unique_ptr<CollisionScratch> scratch;   // the collision pass's look-ups, kept for their capacity
+    std::unique_ptr<CollisionPass> collisions;
 };
