@@ -3,8 +3,10 @@
 #include "engine/TraceSystem.h"
 #include "game/ColliderCircle.h"
 #include "game/ColliderLine.h"
+#include "game/ColliderPass.h"
 #include "game/Physics.h"
 #include "scene/Entity.h"
+#include "scene/EntityList.h"
 #include "scene/Transform.h"
 
 #include <algorithm>
@@ -13,6 +15,9 @@
 
 namespace
 {
+// Wherever colliders exist, entity lists test them in their collision pass.
+const bool PassInstalled = (EntityList::MakeCollisionPass = &ColliderPass::Make, true);
+
 constexpr const char* KindNames[] = {"none", "circle", "rectangle", "triangle", "line"};
 
 // The shape a collider has: only circles and lines have one.

@@ -1,9 +1,9 @@
 #pragma once
-// The shape of an entity for contact tests. The collision pass pairs the first collider of each
-// entity with the others' (masks and names permitting) and hands each pair to CheckPair, which
-// tests the overlap, pushes one body out of the other's box when their ResolveCollision values
-// say so, records the side it touched in Contacts and calls both callbacks. A collider's kind
-// always matches its class: data naming another kind are refused with a message.
+// The shape of an entity for contact tests. The collision pass (game/ColliderPass.h, which states
+// which pairs meet) hands each pair it tests to CheckPair, which tests the overlap, pushes one
+// body out of the other's box when their ResolveCollision values say so, records the side it
+// touched in Contacts and calls both callbacks. A collider's kind always matches its class: data
+// naming another kind are refused with a message.
 #include "scene/Component.h"
 
 #include <bitset>

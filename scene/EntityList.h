@@ -27,16 +27,8 @@ public:
 
     void Update(float dt);   // every component of every live entity; destroyed ones are deleted
     void Render();
-    // The collision pass, while time runs (dt > 0): the first collider of each entity is tested
-    // against the later entities' first colliders, in list order, masks and names permitting,
-    // and line colliders against the terrain of the entity they are paired with. Contacts are
-    // cleared first on even frame counts only. Each entity's first collider, terrain, name and
-    // mask flags are read once, at the start of the pass. Pairs of line colliders whose boxes lie
-    // apart, or that masks or names rule out, are never collected (segments change only in the
-    // colliders' Update), so the cost grows with the pairs that may touch, not with every pair
-    // nor with the bots of one name crowding together. An entity deleted by a callback takes no
-    // further part in the pass. Entities squeezed between opposite contacts go to OnSqueezed, or
-    // are destroyed when it does not take them.
+    // The collision pass over the list, while time runs (dt > 0); its rules head
+    // game/ColliderPass.h. Nothing without MakeCollisionPass.
     void CheckCollisions(float dt);
 
     // What a squeezed entity does. The bot behaviour installs it: true when the entity carries
@@ -45,7 +37,8 @@ public:
     static inline SqueezeHandler OnSqueezed = nullptr;
 
     // The collision pass as the list drives it, made at the list's first pass and kept for the
-    // capacity of its look-ups.
+    // capacity of its look-ups. The colliders install its maker (game/Collider.cpp): scene/ runs
+    // the pass without knowing the colliders it tests.
     class CollisionPass
     {
     public:
@@ -55,6 +48,7 @@ public:
         // The entity is about to be deleted: a running pass leaves it out from now on.
         virtual void Forget(const Entity* doomed) = 0;
     };
+    static inline std::unique_ptr<CollisionPass> (*MakeCollisionPass)() = nullptr;
 
     Entity* Camera = nullptr;   // also in the list; not owned separately
 
