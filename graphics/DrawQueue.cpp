@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -15,6 +16,44 @@ namespace
 {
 constexpr float IdentityUv[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 constexpr size_t MinimumStore = 4096;   // vertices: a thousand sprites before the store first grows
+
+// The pixels whose centres lie inside the quad `mesh` placed at `clip` (its corners in clip
+// space, all at w), at least Margin inside against the rasteriser's rounding of the corners,
+// when it lies square to the window with both triangles facing the eye; else none.
+Graphics::PixelRect SquareQuadCovers(const Mesh& mesh, const Vec4 (&clip)[4], float w, int width, int height)
+{
+    constexpr float Margin = 1.0f / 16;
+    Vec2 at[4];
+    for (int k = 0; k < 4; ++k)
+        at[k] = {(clip[k].x / w * 0.5f + 0.5f) * static_cast<float>(width),
+                 (clip[k].y / w * 0.5f + 0.5f) * static_cast<float>(height)};
+    const Vec2 origin = at[mesh.quadCorners[0]], alongS = at[mesh.quadCorners[1]],
+               alongR = at[mesh.quadCorners[2]];
+    const bool square =
+        (alongS.y == origin.y && alongR.x == origin.x) || (alongS.x == origin.x && alongR.y == origin.y);
+    if (!square)
+        return {};
+    for (size_t t = 0; t < 2; ++t)
+    {
+        const Vec2 a = at[mesh.indices[3 * t]], b = at[mesh.indices[3 * t + 1]],
+                   c = at[mesh.indices[3 * t + 2]];
+        if (!((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0))
+            return {};   // culled as facing away, or no area
+    }
+    // The inner two of the corners' four places each way: the fourth corner may lie a rounding
+    // off where the other three put it.
+    float xs[4], ys[4];
+    for (int k = 0; k < 4; ++k)
+        xs[k] = at[k].x, ys[k] = at[k].y;
+    std::sort(xs, xs + 4), std::sort(ys, ys + 4);
+    const float x0 = std::max(std::ceil(xs[1] + Margin - 0.5f), 0.0f),
+                x1 = std::min(std::floor(xs[2] - Margin - 0.5f) + 1, static_cast<float>(width)),
+                y0 = std::max(std::ceil(ys[1] + Margin - 0.5f), 0.0f),
+                y1 = std::min(std::floor(ys[2] - Margin - 0.5f) + 1, static_cast<float>(height));
+    if (!(x0 < x1 && y0 < y1))
+        return {};
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
+}
 }   // namespace
 
 bool DrawQueue::IsBatched(unsigned int program)
@@ -59,7 +98,7 @@ void DrawQueue::Shutdown()
 bool DrawQueue::SameLook(const Look& a, const Look& b)
 {
     return a.program == b.program && a.texture == b.texture && a.wrap == b.wrap && a.filter == b.filter &&
-           a.blend == b.blend;
+           a.blend == b.blend && a.opaque == b.opaque;
 }
 
 void DrawQueue::Add(const Look& look, const Mesh& source, const Matrix4& worldToClip, const Matrix4& model,
@@ -83,6 +122,8 @@ void DrawQueue::Add(const Look& look, const Mesh& source, const Matrix4& worldTo
     float lowAtFirstW[3] = {1e30f, 1e30f, 1e30f}, highAtFirstW[3] = {-1e30f, -1e30f, -1e30f};
     float firstZ = 0, firstW = 0;
     bool behindEye = false, level = true;
+    const bool quad = look.opaque && source.IsQuad();
+    Vec4 corners[4];   // a quad's, in clip space, by the mesh's vertex index
     for (const MeshVertex& from : source.vertices)
     {
         StreamVertex& to = mapped[vertexCount++];
@@ -106,6 +147,8 @@ void DrawQueue::Add(const Look& look, const Mesh& source, const Matrix4& worldTo
         to.clipPosition[0] = c.x, to.clipPosition[1] = c.y, to.clipPosition[2] = c.z,
         to.clipPosition[3] = c.w;
         const float* clip = to.clipPosition;
+        if (quad)
+            corners[vertexCount - 1 - base] = c;
         if (!(clip[3] > 1e-6f))
             behindEye = true;
         if (vertexCount - 1 == base)
@@ -149,6 +192,8 @@ void DrawQueue::Add(const Look& look, const Mesh& source, const Matrix4& worldTo
         request.nearest = low[2], request.farthest = high[2];
         request.level = level;
         request.clipZ = firstZ, request.clipW = firstW;
+        if (quad && level && std::fabs(firstZ) < firstW)
+            request.covers = SquareQuadCovers(source, corners, firstW, window.width, window.height);
     }
     const size_t at = indices.size();
     indices.resize(at + source.indices.size());
@@ -239,6 +284,17 @@ void DrawQueue::IssueWithin(const std::vector<Graphics::PixelRect>& areas,
         for (const Request& r : requests)
             if (r.pixels.Overlaps(area))
                 scratchUnder.push_back(&r);
+        for (size_t k = scratchUnder.size(); k-- > 1;)
+        {
+            const Graphics::PixelRect& c = scratchUnder[k]->covers;
+            if (batches[scratchUnder[k - 1]->batch].clearsDepth && c.x0 <= area.x0 && c.y0 <= area.y0 &&
+                area.x1 <= c.x1 && area.y1 <= c.y1)
+            {
+                scratchUnder.erase(scratchUnder.begin(),
+                                   scratchUnder.begin() + static_cast<std::ptrdiff_t>(k - 1));
+                break;
+            }
+        }
         const size_t run = LastFirstRun(scratchUnder);
         std::reverse(scratchUnder.begin() + static_cast<std::ptrdiff_t>(run), scratchUnder.end());
         for (size_t k = 0; k < scratchUnder.size(); ++k)

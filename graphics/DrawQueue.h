@@ -54,6 +54,9 @@ public:
         unsigned int texture = 0;      // bound on unit 0 when the shader samples "baseColor"
         int wrap = 0, filter = 0;      // GL values of the texture modes
         bool blend = true;             // false where blending would leave the shader's output unchanged
+        // Unblended, and every pixel its triangles cover is drawn with its own colour, whatever
+        // lay there (nothing of it is dropped).
+        bool opaque = false;
     };
     // `mesh` has triangles; `uv` null for the identity. Not after Issue or IssueWithin until Drop:
     // the vertices issued are no longer where the queue writes. `notes` is kept with the request
@@ -79,6 +82,9 @@ public:
     // level with them, and strictly against each other. The depth they leave is that step
     // nearer: the caller reads nothing of it afterwards but over areas it clears first. Not done
     // where something drawn before them may lie just that step nearer.
+    //
+    // A request that covers all of an area right after a depth clear (an opaque panel over a
+    // level) hides there everything drawn before the clear, which is left out.
     void IssueWithin(const std::vector<Graphics::PixelRect>& areas,
                      const std::function<void(const Graphics::PixelRect&)>& before);
     // Forgets every queued draw, issued or not: the queue takes new ones again.
@@ -94,6 +100,10 @@ public:
         float nearest = -1e30f, farthest = 1e30f;
         bool level = false;
         float clipZ = 0, clipW = 0;
+        // The pixels it surely draws with its own colour, the depth test passed: those whose
+        // centres lie inside an opaque quad square to the window, facing the eye, between the
+        // near and far planes. None for any other request.
+        Graphics::PixelRect covers;
     };
     const std::vector<Request>& Requests() const { return requests; }   // as queued
     bool IsEmpty() const { return batches.empty(); }

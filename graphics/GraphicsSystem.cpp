@@ -570,6 +570,9 @@ bool GraphicsSystem::Submit(const Graphics::DrawRequest& request, const unsigned
     look.blend = !(shader->outputAlpha == OutputAlpha::One ||
                    (shader->outputAlpha == OutputAlpha::Texel && look.samplesTexture && hard &&
                     look.filter == GL_NEAREST));
+    // A library picture without a transparent texel, through a shader that draws every opaque one.
+    look.opaque = !look.blend && shader->keepsOpaque && look.samplesTexture && drawn && drawn->hardAlpha &&
+                  !drawn->HasClearTexels();
     shaders.currentProgram = shader->program;
     const Matrix4& model = request.model ? *request.model : Matrix4::Identity();
     // A quad's fully transparent edges would only be sampled to be dropped: they are left out.

@@ -87,6 +87,11 @@ bool DeclaresClearDiscarded(const std::string& fragmentSource)
     return HasPragma(fragmentSource, "#pragma clear(discard)");
 }
 
+bool DeclaresOpaqueKept(const std::string& fragmentSource)
+{
+    return HasPragma(fragmentSource, "#pragma opaque(kept)");
+}
+
 Shader::Shader(std::string shaderName) : name(std::move(shaderName))
 {
     if (GraphicsSystem::GetInstance().HasContext())
@@ -96,7 +101,7 @@ Shader::Shader(std::string shaderName) : name(std::move(shaderName))
 Shader::Shader(Shader&& other) noexcept
     : name(std::move(other.name)), program(std::exchange(other.program, 0)), uniforms(other.uniforms),
       batched(other.batched), outputAlpha(other.outputAlpha), discardsClear(other.discardsClear),
-      built(other.built)
+      keepsOpaque(other.keepsOpaque), built(other.built)
 {
 }
 
@@ -108,6 +113,7 @@ Shader& Shader::operator=(Shader&& other) noexcept
     batched = other.batched;
     outputAlpha = other.outputAlpha;
     discardsClear = other.discardsClear;
+    keepsOpaque = other.keepsOpaque;
     built = other.built;
     return *this;
 }
@@ -188,6 +194,7 @@ bool Shader::CompileAndLink()
     batched = DrawQueue::IsBatched(program);
     outputAlpha = DeclaredOutputAlpha(fragmentSource);
     discardsClear = DeclaresClearDiscarded(fragmentSource);
+    keepsOpaque = DeclaresOpaqueKept(fragmentSource);
     if (uniforms.baseColor != -1)
     {
         glUseProgram(program);

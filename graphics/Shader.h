@@ -42,6 +42,9 @@ OutputAlpha DeclaredOutputAlpha(const std::string& fragmentSource);
 // "#pragma clear(discard)": the shader drops every fully transparent texel it samples, so a
 // quad's edges that sample nothing else may be left undrawn.
 bool DeclaresClearDiscarded(const std::string& fragmentSource);
+// "#pragma opaque(kept)": whatever else the shader drops, it draws every fully opaque texel it
+// samples, so that without blending a texture of such texels alone covers all of its triangles.
+bool DeclaresOpaqueKept(const std::string& fragmentSource);
 
 class Shader
 {
@@ -69,6 +72,7 @@ public:
     bool batched = false;   // reads the per-draw values from the DrawQueue's vertex stream
     OutputAlpha outputAlpha = OutputAlpha::Any;
     bool discardsClear = false;
+    bool keepsOpaque = false;
 
 private:
     bool CompileAndLink();

@@ -1,6 +1,7 @@
 #version 430 core
 #pragma alpha(texel)
 #pragma clear(discard)
+#pragma opaque(kept)
 // The picture times the tint and the vertex colour, blended by its alpha. Fully transparent
 // texels are dropped so that they leave the depth buffer alone.
 in vec3 vColor;

@@ -195,6 +195,9 @@ protected:
         const unsigned char sky[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128, 255, 255, 255, 100};
         data.WritePng("Textures/Sky.png", 2, 2, 4, sky);
         sky_ = TextureLibrary::GetInstance().FindOrLoad("Sky");
+        const unsigned char wall[] = {90, 60, 30, 255, 30, 90, 60, 255, 60, 30, 90, 255, 90, 90, 30, 255};
+        data.WritePng("Textures/Wall.png", 2, 2, 4, wall);
+        wall_ = TextureLibrary::GetInstance().FindOrLoad("Wall");
         plane = MeshLibrary::GetInstance().FindOrLoad("Prim_Plane");
         cube = MeshLibrary::GetInstance().FindOrLoad("Prim_Cube");
         base = ShaderLibrary::GetInstance().FindOrLoad("base");
@@ -275,6 +278,9 @@ protected:
             r.tint[1] = i % 3 ? 1.0f : 0.6f;
             graphics.Draw(r);
         }
+        if (wallBehind)
+            Draw(plane, Matrix4::Multiply(Matrix4::Translation({0, 0, -2}), Matrix4::Scale({30, 20, 1})),
+                 {1, 1, 1}, wall_);
         // Overlays over all that, each over a depth clear, as a pause panel and the confirm
         // screen over it: lying behind the level, they show only where the depth was cleared.
         // A half-transparent dim over the whole view, a panel and a button whose tint changes
@@ -283,6 +289,9 @@ protected:
         {
             graphics.ClearDepth();
             const float z = -0.8f, size = layer == 0 ? 4 : 2;
+            if (firstPicture >= 0 && layer == 0)
+                Draw(plane, Matrix4::Multiply(Matrix4::Translation({0, 0, z}), Matrix4::Scale({30, 20, 1})),
+                     {1, 1, 1}, firstPicture);
             Draw(plane, Matrix4::Multiply(Matrix4::Translation({0, 0, z}), Matrix4::Scale({30, 20, 1})),
                  {0.2f, 0.2f, 0.2f});
             Draw(cube,
@@ -312,7 +321,7 @@ protected:
         {
             grid = Grid(Rows);
             motion = 0;
-            overlays = 0, hovered = -1;
+            overlays = 0, hovered = -1, wallBehind = false;
             Camera::GetInstance().eye = eye, Camera::GetInstance().lookAt = lookAt;
             if (width != 160 || height != 90)
                 Resize(160, 90);
@@ -368,12 +377,13 @@ protected:
         GraphicsSystem::OnFramebufferResize(window, w, h);
     }
 
-    void Draw(int mesh, const Matrix4& model, const Vec3& tint = {1, 1, 1})
+    void Draw(int mesh, const Matrix4& model, const Vec3& tint = {1, 1, 1}) { Draw(mesh, model, tint, sky_); }
+    void Draw(int mesh, const Matrix4& model, const Vec3& tint, int texture)
     {
         Graphics::DrawRequest r;
         r.mesh = mesh;
         r.shader = base;
-        r.texture = sky_;
+        r.texture = texture;
         r.model = &model;
         r.tint[0] = tint.x, r.tint[1] = tint.y, r.tint[2] = tint.z;
         graphics.Draw(r);
@@ -389,11 +399,13 @@ protected:
     GraphicsSystem& graphics = GraphicsSystem::GetInstance();
     std::unique_ptr<PixelGrid> grid;
     Vec3 eye, lookAt;   // the camera's at the start
-    int sky_ = -1, plane = -1, cube = -1, base = -1, cutOut = -1, walker = -1;
+    int sky_ = -1, wall_ = -1, plane = -1, cube = -1, base = -1, cutOut = -1, walker = -1;
     float backgroundZ = -1;
     int motion = 0;
     int boxes = 300, walkers = 0;
     int overlays = 0, hovered = -1;   // overlays drawn over the level; the one whose button is hovered
+    int firstPicture = -1;     // the texture of a picture over the view that the first overlay starts with
+    bool wallBehind = false;   // an opaque picture over the view, behind the level, drawn last
 };
 }   // namespace
 
@@ -483,6 +495,44 @@ TEST_F(KeptTerrain, OverlaysOverTheLevelGiveThePixelsOfDrawingEverythingAgain)
     steps.push_back({"the second closes", [this] { overlays = 1; }});
     steps.push_back({"the first closes", [this] { overlays = 0; }});
     ExpectKeptAsDrawn(steps);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// An overlay that starts with an opaque picture over the whole view, as the credits over the
+// main menu: the level under it changes, and it is drawn again only from the overlay's draws.
+TEST_F(KeptTerrain, AnOpaqueOverlayGivesThePixelsOfDrawingEverythingAgainAndHidesTheLevel)
+{
+    walkers = 40;
+    std::vector<Step> steps = Moving(2, 2, 3, 1);
+    steps.push_back({"an opaque picture behind the level, drawn after it", [this] { wallBehind = true; }});
+    steps.push_back({"in front of it the level moves", [this] { motion = 3; }});
+    steps.push_back(
+        {"an opaque overlay opens", [this] { overlays = 1, wallBehind = false, firstPicture = wall_; }});
+    steps.push_back({"under it the level moves", [this] { motion = 4; }});
+    steps.push_back({"under it the terrain is dug", [this] { grid->SetCell(5, 1, PixelGrid::Empty); }});
+    steps.push_back({"its button hovered", [this] { hovered = 0; }});
+    steps.push_back({"a second overlay opens over it", [this] { overlays = 2, hovered = -1; }});
+    steps.push_back({"under both the level moves", [this] { motion = 5; }});
+    steps.push_back({"both close", [this] { overlays = 0; }});
+    // A picture of the same kind with clear texels, through which the level shows.
+    steps.push_back({"one with holes opens", [this] { overlays = 1, firstPicture = walker; }});
+    steps.push_back({"under it the level moves", [this] { motion = 6; }});
+    ExpectKeptAsDrawn(steps);
+
+    // The same change under it takes fewer draws than under an overlay the level shows through.
+    overlays = 1;
+    std::size_t draws[2] = {};
+    for (const bool hiding : {true, false})
+    {
+        firstPicture = hiding ? wall_ : -1;
+        motion = 7;
+        Picture(true);
+        const std::size_t before = graphics.IssuedDraws();
+        motion = 8;
+        Picture(true);
+        draws[hiding] = graphics.IssuedDraws() - before;
+    }
+    EXPECT_LT(draws[true], draws[false]) << "the level under the opaque overlay was drawn";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

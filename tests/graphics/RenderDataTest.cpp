@@ -92,5 +92,7 @@ TEST_F(RenderDataTest, EveryShaderBuildsAndTakesTheUniformsItIsGiven)
         {
             EXPECT_EQ(shader->outputAlpha, it->second) << name;
         }
+        // Declared so that an opaque panel hides what lies under it (the terrain's drops black).
+        EXPECT_EQ(shader->keepsOpaque, name == "base" || name == "alpha") << name;
     }
 }
