@@ -57,6 +57,8 @@ bool EditorSystem::Init()
         ConfigureContext();
         // Installed after the game's own callbacks, which the back end chains to.
         ImGui_ImplGlfw_InitForOpenGL(window, true);
+        // In place of the back end's, which hands characters to ImGui as they come.
+        glfwSetCharCallback(window, OnCharacter);
         ImGui_ImplOpenGL3_Init("#version 330");
         // The overlay's program and font texture are made now rather than in its first frame, so
         // that the compiler and the font's pixels, which GL holds from here on, can go.
@@ -105,6 +107,11 @@ void EditorSystem::BeginFrame()
 }
 
 void EditorSystem::HandOverInput() { overlayInput.HandOver(ImGui::GetIO()); }
+
+void EditorSystem::OnCharacter(GLFWwindow*, unsigned int character)
+{
+    GetInstance().overlayInput.NoteCharacter(character);
+}
 
 void EditorSystem::PublishInputCapture()
 {

@@ -10,6 +10,7 @@
 //    field has focus, a modal is open) its keys read as up and End does not close the program;
 //  - every press and release of a key or mouse button reaches ImGui, one change per frame: a tap
 //    shorter than a frame is down for one ImGui frame and up the next, as it is for the game;
+//    characters typed reach it in their order among those changes;
 //  - closing the program while the scene has unsaved edits first asks in the "Unsaved Changes"
 //    modal, whatever asked for the close (End, the window's close box, the "shutdown" command);
 //  - without a window Init builds no context and the frame only hands over the debug lines. The
@@ -29,6 +30,8 @@ struct AssertRecord
     int line = 0;
 };
 
+struct GLFWwindow;
+
 class EditorSystem : public BaseSystem
 {
 public:
@@ -45,6 +48,9 @@ public:
     // Hands the presses and releases since the last frame to ImGui (call after the back end's
     // NewFrame, before ImGui::NewFrame).
     void HandOverInput();
+    // The window's character callback while the overlay runs: a character typed waits its turn
+    // behind the keys pressed before it.
+    static void OnCharacter(GLFWwindow* window, unsigned int character);
     // Tells the input system and the End key what the current ImGui frame takes (call after
     // ImGui::NewFrame).
     static void PublishInputCapture();

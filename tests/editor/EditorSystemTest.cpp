@@ -224,6 +224,31 @@ TEST_F(EditorTapTest, AKeyOrButtonTappedBetweenTwoFramesActsInTheEditor)
     EXPECT_TRUE(HeadlessImGui::IsShown("Rename Scene File"));
 }
 
+// Keys erasing text and the letters typed after them, all between two frames, reach the field in
+// the order they were typed.
+TEST_F(EditorTapTest, KeysAndCharactersTypedBetweenTwoFramesReachAFieldInTheirOrder)
+{
+    LoadScene("Data/Scenes/LevelScene1.json");
+    ShowSceneEditor = true;
+    Entity* hint = SceneSystem::GetInstance().CurrentScene()->entities.FindByName("HintText");
+    ASSERT_TRUE(hint);
+    SelectEntity(hint);
+    Frames(2);
+    ImGuiWindow* inspector = HeadlessImGui::ChildWindow("Scene Editor", "InspectorPanel");
+    ASSERT_TRUE(imgui.ClickItem(inspector, {"Name"}));
+    imgui.SelectAll();
+    const auto type = [](const char* text) {
+        for (const char* c = text; *c; ++c)
+            EditorSystem::OnCharacter(nullptr, static_cast<unsigned char>(*c));
+    };
+    TapKey(GLFW_KEY_BACKSPACE);
+    type("ab");
+    TapKey(GLFW_KEY_BACKSPACE);
+    type("c");
+    Frames(6);
+    EXPECT_EQ(hint->Name, "ac");
+}
+
 // A menu item clicked, and the pointer moved on before the frame that hands the release over, as
 // a quick hand does: the click is taken where it was made.
 TEST_F(EditorTapTest, AClickIsTakenWhereItWasMadeThoughThePointerMovedOnBeforeItsFrame)
