@@ -1,5 +1,6 @@
 #include "ui/BehaviorCredits.h"
 
+#include "engine/DataPath.h"
 #include "engine/InputSystem.h"
 #include "engine/TraceSystem.h"
 #include "game/Physics.h"
@@ -33,7 +34,7 @@ void BehaviorCredits::OnUpdate(float dt)
     {
         SceneSystem& scenes = SceneSystem::GetInstance();
         if (Scene* below = scenes.CurrentScene();
-            below && below->SceneFile != "Data\\Scenes\\MainMenuScene.json")
+            below && !SamePath(below->SceneFile, SceneSystem::MainMenuScene))
         {
             below->NextScene = SceneSystem::MainMenuScene;
             below->IsComplete = true;

@@ -2,10 +2,10 @@
 // Scrolls the credits and then leaves them. It sits on the entity that carries them (a Transform
 // and a Physics, which moves it by the velocity set here): the credits rise at 1 unit a second,
 // 10 while Space is held, until their y reaches 38, stand there for EndWait seconds, and then
-// leave: the credits overlay closes, and over any scene but the main menu (as the scene system
-// names it with backslashes) the game also goes to the main menu. Escape leaves at once, at any
-// point. ReachedEnd and Leaving are shared by every credits behaviour, so two in one scene run as
-// one; reading a credits behaviour (each opening of the credits) clears them.
+// leave: the credits overlay closes, showing the main menu beneath as it was, and over any other
+// scene the game goes to the main menu. Escape leaves at once, at any point. ReachedEnd and
+// Leaving are shared by every credits behaviour, so two in one scene run as one; reading a
+// credits behaviour (each opening of the credits) clears them.
 #include "scene/Behavior.h"
 
 class BehaviorCredits : public Behavior

@@ -333,6 +333,15 @@ std::string GameLog::Tail() const
     return log.substr(seen > 2000 ? seen - 2000 : 0);
 }
 
+size_t GameLog::Count(const std::string& text) const
+{
+    const std::string log = TempFolder::ReadFile(path);
+    size_t count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
 std::optional<Screenshot> Screenshot::Take(const std::string& display)
 {
     Display* x = XOpenDisplay(display.c_str());

@@ -64,8 +64,9 @@ public:
     explicit GameLog(std::string path) : path(std::move(path)) {}
 
     bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(15));
-    void Restart() { seen = 0; }   // the game starts a new log
-    std::string Tail() const;      // the end of what was read, for a failure message
+    void Restart() { seen = 0; }                   // the game starts a new log
+    std::string Tail() const;                      // the end of what was read, for a failure message
+    size_t Count(const std::string& text) const;   // in the whole log so far
 
 private:
     std::string path;

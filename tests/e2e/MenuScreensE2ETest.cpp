@@ -165,12 +165,14 @@ TEST(MenuScreensE2E, HowToPlayTurnsThroughEveryPageOfEveryAction)
     EXPECT_TRUE(game.WaitForExit(20s));
 }
 
-TEST(MenuScreensE2E, TheCreditsScrollToTheirEndAndLeave)
+TEST(MenuScreensE2E, TheCreditsScrollToTheirEndAndLeaveToTheMenuAsItWas)
 {
     GameSession game;
     ASSERT_EQ(game.StartToMenu(), "");
     const std::string& display = game.Display();
     GameLog& log = game.log;
+    const std::string menuLoaded = "SCENE: [Data/Scenes/MainMenuScene.json] loaded";
+    const size_t menuLoads = log.Count(menuLoaded);
     ASSERT_TRUE(game.ClickFor(0, -3.6, "SCENE: [Data/Scenes/CreditsScene.json] loaded as the pause overlay"))
         << log.Tail();   // "Credits"
     Shot(display, "CreditsStart");
@@ -189,8 +191,11 @@ TEST(MenuScreensE2E, TheCreditsScrollToTheirEndAndLeave)
             bright += Near(end, x, y, 1, [](const Screenshot::Rgb& p) { return p.r + p.g + p.b > 600; });
     EXPECT_GT(bright, 20) << "no text in the middle at the end";
 
-    EXPECT_TRUE(log.WaitFor("SCENE: [Data/Scenes/CreditsScene.json] closed", 10s)) << log.Tail();
-    EXPECT_TRUE(log.WaitFor("SCENE: [Data/Scenes/MainMenuScene.json] loaded")) << log.Tail();
+    ASSERT_TRUE(log.WaitFor("SCENE: [Data/Scenes/CreditsScene.json] closed", 10s)) << log.Tail();
+    // The menu beneath takes the next click, and was not read again.
+    EXPECT_TRUE(game.ClickFor(0, -3.6, "SCENE: [Data/Scenes/CreditsScene.json] loaded as the pause overlay"))
+        << log.Tail();
+    EXPECT_EQ(log.Count(menuLoaded), menuLoads) << log.Tail();
     PressKey(display, "End");
     EXPECT_TRUE(game.WaitForExit(20s));
 }

@@ -75,10 +75,45 @@ TEST_F(CreditsTest, TheyRiseFasterWithSpaceHeldStandAtTheEndAndThenLeave)
     level.Frame(0.1f);
     EXPECT_TRUE(Left());
     EXPECT_EQ(Y(credits), end);
-    // The main menu written with forward slashes is not the scene system's own spelling.
-    EXPECT_EQ(Scenes().CurrentScene()->NextScene, "Data/Scenes/MainMenuScene.json");
-    EXPECT_TRUE(Scenes().CurrentScene()->IsComplete);
+    EXPECT_FALSE(Scenes().CurrentScene()->IsComplete) << "the main menu beneath stays";
 }
+
+// Leaving the credits over the main menu, however its path is spelled, shows it as it was; over
+// any other scene the game goes to the main menu.
+struct SceneBelow
+{
+    const char* name;
+    const char* file;
+    bool goesToMenu;
+};
+
+void PrintTo(const SceneBelow& below, std::ostream* out) { *out << below.file; }
+
+class CreditsLeftOver : public CreditsTest, public testing::WithParamInterface<SceneBelow>
+{
+protected:
+    CreditsLeftOver() : CreditsTest(GetParam().file) {}
+};
+
+TEST_P(CreditsLeftOver, TheMainMenuStaysAndAnyOtherSceneMakesWayForIt)
+{
+    Credits(0);
+    level.Tap(Key::Escape);
+    level.Frame(0.1f);
+    ASSERT_TRUE(Left());
+    const Scene* below = Scenes().CurrentScene();
+    EXPECT_EQ(below->IsComplete, GetParam().goesToMenu);
+    EXPECT_EQ(below->NextScene, GetParam().goesToMenu ? SceneSystem::MainMenuScene : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CreditsLeftOver,
+    testing::Values(SceneBelow{"MainMenu", "Data/Scenes/MainMenuScene.json", false},
+                    SceneBelow{"MainMenuWithBackslashes", "Data\\Scenes\\MainMenuScene.json", false},
+                    SceneBelow{"MainMenuWithDots", "./Data//Scenes/MainMenuScene.json", false},
+                    SceneBelow{"Level", "Data/Scenes/LevelScene1.json", true},
+                    SceneBelow{"MenuBackup", "Data/Scenes/MainMenuScene.json.bak", true}),
+    [](const testing::TestParamInfo<SceneBelow>& info) { return std::string(info.param.name); });
 
 TEST_F(CreditsTest, EscapeLeavesAtOnceOnceAndAStoppedClockStopsEverything)
 {
@@ -107,9 +142,8 @@ TEST_F(CreditsTest, EscapeLeavesAtOnceOnceAndAStoppedClockStopsEverything)
 }
 
 // What the game does when the credits opened from its main menu are left: the overlay closes
-// and the menu under them is read again from its file, as from any other scene, since the scene
-// system names no scene the way the credits' one exception spells the menu.
-TEST(CreditsInTheGame, LeavingThemOverTheMainMenuLoadsTheMenuAfresh)
+// and the menu under them is shown as it was, not read again from its file.
+TEST(CreditsInTheGame, LeavingThemOverTheMainMenuShowsTheMenuAsItWas)
 {
     SceneFlowFixture flow{SceneFlowFixture::GameData};
     SceneSystem& scenes = SceneSystem::GetInstance();
@@ -129,6 +163,10 @@ TEST(CreditsInTheGame, LeavingThemOverTheMainMenuLoadsTheMenuAfresh)
     EXPECT_EQ(scenes.PauseShown(), SceneSystem::NotPaused);
     EXPECT_EQ(flow.Current(), SceneSystem::MainMenuScene);
     EXPECT_FALSE(scenes.CurrentScene()->IsComplete);
-    EXPECT_EQ(flow.Find("NotInTheFile"), nullptr) << "the menu was read again";
-    EXPECT_NE(flow.Find("CreditsButton"), nullptr);
+    flow.Frame();
+    EXPECT_EQ(flow.Current(), SceneSystem::MainMenuScene);
+    EXPECT_NE(flow.Find("NotInTheFile"), nullptr) << "the menu was read again";
+    ASSERT_TRUE(flow.Click("CreditsButton")) << "the menu takes clicks again";
+    ASSERT_NE(scenes.PauseOverlay(), nullptr);
+    EXPECT_EQ(scenes.PauseOverlay()->SceneFile, "Data/Scenes/CreditsScene.json");
 }
