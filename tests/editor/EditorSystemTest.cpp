@@ -188,16 +188,24 @@ class EditorTapTest : public EditorTest
 {
 protected:
     EditorTapTest() : EditorTest(SceneFlowFixture::GameData) {}
+
+    // Level 1 in the Scene Editor, its first "HintText" shown in the inspector.
+    Entity* InspectFirstHint()
+    {
+        LoadScene("Data/Scenes/LevelScene1.json");
+        ShowSceneEditor = true;
+        Entity* hint = SceneSystem::GetInstance().CurrentScene()->entities.FindByName("HintText");
+        if (hint)
+            SelectEntity(hint);
+        Frames(2);
+        return hint;
+    }
 };
 
 TEST_F(EditorTapTest, AKeyOrButtonTappedBetweenTwoFramesActsInTheEditor)
 {
-    LoadScene("Data/Scenes/LevelScene1.json");
-    ShowSceneEditor = true;
-    Entity* hint = SceneSystem::GetInstance().CurrentScene()->entities.FindByName("HintText");
+    Entity* hint = InspectFirstHint();
     ASSERT_TRUE(hint);
-    SelectEntity(hint);
-    Frames(2);
 
     // Enter tapped in a text field that takes its text on Enter only.
     const auto first = std::find_if(hint->components.begin(), hint->components.end(),
@@ -228,12 +236,8 @@ TEST_F(EditorTapTest, AKeyOrButtonTappedBetweenTwoFramesActsInTheEditor)
 // the order they were typed.
 TEST_F(EditorTapTest, KeysAndCharactersTypedBetweenTwoFramesReachAFieldInTheirOrder)
 {
-    LoadScene("Data/Scenes/LevelScene1.json");
-    ShowSceneEditor = true;
-    Entity* hint = SceneSystem::GetInstance().CurrentScene()->entities.FindByName("HintText");
+    Entity* hint = InspectFirstHint();
     ASSERT_TRUE(hint);
-    SelectEntity(hint);
-    Frames(2);
     ImGuiWindow* inspector = HeadlessImGui::ChildWindow("Scene Editor", "InspectorPanel");
     ASSERT_TRUE(imgui.ClickItem(inspector, {"Name"}));
     imgui.SelectAll();
