@@ -34,7 +34,7 @@ public:
     std::vector<unsigned char> Pixels() const;
     void Finish() const;   // issues queued draws and waits for the GPU to complete every command
 
-    int width, height;
+    int width, height;   // of the framebuffer: set them anew when the window is resized
 
 private:
     GLFWwindow* window = nullptr;

@@ -371,8 +371,8 @@ protected:
             glfwGetFramebufferSize(window, &fw, &fh);
         }
         ASSERT_EQ(fw, w);
-        width = w;
-        height = h;
+        width = gl->width = w;
+        height = gl->height = h;
         WindowSystem::GetInstance().LoseContents();
         GraphicsSystem::OnFramebufferResize(window, w, h);
     }
