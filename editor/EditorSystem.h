@@ -8,8 +8,9 @@
 //  - input an editor window takes is not the game's: while the pointer is over an editor window
 //    the game's mouse buttons read as up, and while an editor widget holds the keyboard (a text
 //    field has focus, a modal is open) its keys read as up and End does not close the program;
-//  - every press and release of a key or mouse button reaches ImGui, one change per frame: a tap
-//    shorter than a frame is down for one ImGui frame and up the next, as it is for the game;
+//  - every press and release of a key or mouse button (ImGui has buttons 0 to 4) reaches ImGui,
+//    at most one change per code per frame: a tap shorter than a frame is down for one ImGui
+//    frame and up the next, as it is for the game;
 //    characters typed reach it in their order among those changes;
 //  - closing the program while the scene has unsaved edits first asks in the "Unsaved Changes"
 //    modal, whatever asked for the close (End, the window's close box, the "shutdown" command);
